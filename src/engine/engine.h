@@ -1,0 +1,262 @@
+#pragma once
+// The engine: owns the scene tree, time, the frame loop, routines, delayed calls, scenes and the
+// services (platform, progress store, modules such as physics). One engine is current at a time;
+// components reach it through rl::engine().
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/routine.h"
+#include "engine/store.h"
+
+namespace rl {
+
+class Asset;
+
+struct Time {
+  double gameTime = 0;      // scaled seconds since launch
+  double realTime = 0;      // unscaled seconds since launch
+  float deltaTime = 0;      // scaled delta of the current frame (the fixed step inside physics steps)
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  float fixedDeltaTime = 0.02f;
+  float frameDuration = 1.f / 60.f;  // real duration of one frame
+  uint64_t frameCount = 0;
+  double fixedAccumulator = 0;
+  bool inFixedStep = false;
+};
+
+// An asynchronous scene load: progress rises over a few frames and the switch happens at the end
+// of the frame in which it completes.
+struct AsyncLoad {
+  std::string scene;
+  float progress = 0;
+  bool isDone = false;
+  bool failed = false;
+  bool allowSceneActivation = true;
+};
+
+// Services that take part in the frame (physics, input, ...). Created on first use per engine.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void frameStart() {}
+  virtual void fixedStep(float dt) {}
+  virtual void frameEnd() {}
+  virtual void sceneUnloaded() {}
+};
+
+// Fills a scene with its objects (the content loader): builds the roots outside any scene and hands
+// each to Engine::stageScene. Returns false with *err set on failure, having staged nothing.
+using SceneBuilder = std::function<bool(Engine&, const std::string& scene, std::string* err)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& current();
+
+  Time time;
+  Platform platform;
+
+  // ---- progress store
+  ProgressStore& store() { return *store_; }
+  void setStore(std::unique_ptr<ProgressStore> s);
+
+  // ---- modules
+  template <class T>
+  T& module() {
+    auto it = modules_.find(typeid(T));
+    if (it != modules_.end()) return static_cast<T&>(*it->second);
+    auto m = std::make_unique<T>(*this);
+    T& ref = *m;
+    moduleOrder_.push_back(m.get());
+    modules_.emplace(typeid(T), std::move(m));
+    return ref;
+  }
+  template <class T>
+  T* findModule() {
+    auto it = modules_.find(typeid(T));
+    return it == modules_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // ---- the frame
+  void frame();                  // one frame of time.frameDuration real seconds
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  // ---- objects
+  // A new root in the active scene (or under parent). Components added afterwards come alive
+  // when added, as the object is active.
+  GameObject* create(std::string name, GameObject* parent = nullptr);
+  // Adds an object built outside the engine (content, clones) under parent or as a root of realm,
+  // then brings it through the lifecycle if it is active in the scene.
+  GameObject* adopt(std::unique_ptr<GameObject> obj, GameObject* parent, Realm realm = Realm::Scene);
+  // Copies a template (or any object) into the active scene or under parent, named "<name>(Clone)".
+  GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* instantiate(const GameObject& original, glm::vec3 pos, glm::quat rot, GameObject* parent = nullptr);
+  void destroy(GameObject* obj, float delay = 0);
+  void destroy(Component* c, float delay = 0);
+  void dontDestroyOnLoad(GameObject* obj);  // moves its root to the persistent realm
+  const std::vector<std::unique_ptr<GameObject>>& roots(Realm r) const { return roots_[size_t(r)]; }
+
+  // ---- lookups (objects active in the scene, scene order; the persistent realm after the scene)
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view nameOrPath) const;
+  Component* findObjectOfClass(const ClassInfo& ci, bool includeInactive = false) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    forEachObject(
+        [&](GameObject* g) {
+          if (!found) found = g->get<T>();
+          return found == nullptr;
+        },
+        includeInactive);
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    forEachObject(
+        [&](GameObject* g) {
+          for (T* t : g->getAll<T>()) out.push_back(t);
+          return true;
+        },
+        includeInactive);
+    return out;
+  }
+  // Visits objects depth first; stops when fn returns false.
+  void forEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive = false) const;
+
+  // ---- assets (owned by the engine, shared by reference)
+  Asset* addAsset(std::unique_ptr<Asset> a);
+  Asset* findAsset(std::string_view name, std::type_index type) const;
+  template <class T>
+  T* asset(std::string_view name) const {
+    return static_cast<T*>(findAsset(name, typeid(T)));
+  }
+  const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
+  // Object templates by name.
+  GameObject* addTemplate(std::unique_ptr<GameObject> t);
+  GameObject* findTemplate(std::string_view name) const;
+
+  // ---- scenes
+  void setBuildList(std::vector<std::string> scenes) { build_ = std::move(scenes); }
+  const std::vector<std::string>& buildList() const { return build_; }
+  void setSceneBuilder(SceneBuilder b) { builder_ = std::move(b); }
+  int sceneIndex(std::string_view name) const;  // -1 when not in the build
+  const std::string& activeSceneName() const { return activeScene_; }
+  int activeSceneIndex() const { return sceneIndex(activeScene_); }
+  // Switch at the end of the frame. Unknown names log an error and change nothing.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+  // Loads at once (outside a frame): used by launch and tests.
+  bool loadSceneNow(std::string_view name, std::string* err = nullptr);
+  void stageScene(std::unique_ptr<GameObject> root);  // for scene builders
+  uint64_t sceneLoads() const { return sceneLoads_; }
+  const std::string& lastRequestedScene() const { return lastRequested_; }
+  // Quits: closes the store and clears the scene.
+  void shutdown();
+
+  // ---- routines and delayed calls (components call these through their own methods)
+  void startRoutine(Component* host, std::string name, Routine&& r);
+  void stopRoutines(Component* host, std::string_view name, bool all);
+  void addInvoke(Component* host, std::string name, float delay, float rate, std::function<void()> fn);
+  void cancelInvokes(Component* host, std::string_view name, bool all);
+  bool isInvoking(const Component* host, std::string_view name) const;
+  size_t routineCount() const;
+
+  // ---- lifecycle plumbing used by GameObject/Component
+  void onActivationChanged(const std::vector<GameObject*>& changed);
+  void onComponentAdded(Component* c);
+  void onComponentEnabledChanged(Component* c);
+  // Listeners for enable/disable of components (the physics world tracks colliders this way).
+  std::vector<std::function<void(Component*, bool)>> componentStateListeners;
+
+ private:
+  struct RoutineSlot;
+  struct InvokeSlot {
+    Ref<Component> host;
+    std::string name;
+    std::function<void()> fn;
+    double due = 0;
+    float rate = -1;
+    bool dead = false;
+  };
+  struct PendingDestroy {
+    Handle target;
+    bool isObject = true;
+    double due = 0;
+  };
+
+  void bringAlive(GameObject* g);  // awake + enable along the subtree as due
+  void enableComponent(Component* c);
+  void disableComponent(Component* c);
+  void runPendingStarts();
+  void runFixedSteps();
+  void runUpdates();
+  void runInvokes();
+  void runRoutines();
+  void endOfFrame();
+  void resume(RoutineSlot& r);
+  bool routineDue(const RoutineSlot& r) const;
+  void destroyNow(GameObject* g);
+  void destroyComponentNow(Component* c);
+  void unloadScene();
+  bool switchScene(const std::string& name, std::string* err);
+  void stopRoutinesOfObjectTree(GameObject* g);
+  void compactEnabled();
+
+  std::unique_ptr<ProgressStore> store_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
+  std::vector<EngineModule*> moduleOrder_;
+
+  std::vector<std::unique_ptr<GameObject>> roots_[3];
+  std::vector<std::unique_ptr<Asset>> assets_;
+  std::vector<Component*> enabled_;  // sorted by order_; nulls where disabled this frame
+  std::vector<Component*> enabledIncoming_;
+  bool enabledDirty_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+  uint64_t nextOrder_ = 1;
+
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<InvokeSlot> invokes_;
+  std::vector<PendingDestroy> destroys_;
+
+  std::vector<std::string> build_;
+  SceneBuilder builder_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool switchRequested_ = false;
+  std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+  std::vector<std::unique_ptr<GameObject>> stagedScene_;
+  uint64_t sceneLoads_ = 0;
+  std::string lastRequested_;
+  Engine* previous_ = nullptr;
+  friend class Component;
+  friend class GameObject;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+// A shared data object that lives outside scenes (clips, pictures, materials, settings, ...).
+class Asset : public Object {
+ public:
+  ~Asset() override = default;
+};
+
+}  // namespace rl

@@ -1,0 +1,296 @@
+#pragma once
+// Reflection: each class registers its name, fields and operations next to its definition with
+// rl::Reflect<T>. The registry drives the content loader, button bindings, messages, calls by name,
+// inspection and the scenario runner, so a field or operation exists for all of them at once.
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace rl {
+
+class Object;
+class Routine;
+struct ClassInfo;
+
+enum class Kind { None, Bool, Int, Float, String, Vec3, Color, Enum, Ref, List };
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> items;
+  const std::string* nameOf(int v) const;
+  const int* valueOf(std::string_view n) const;
+};
+
+struct TypeDesc {
+  Kind kind = Kind::None;
+  Kind elem = Kind::None;               // for List
+  std::type_index refType = typeid(void);  // for Ref (or List of Ref): the C++ class referred to
+  const EnumInfo* enumInfo = nullptr;   // for Enum (or List of Enum)
+  std::string describe() const;
+};
+
+struct FieldInfo {
+  std::string name;
+  TypeDesc type;
+  std::function<Value(const Object&)> get;
+  // Returns false with *err set when the value does not fit the field.
+  std::function<bool(Object&, const Value&, std::string* err)> set;
+};
+
+struct OpInfo {
+  std::string name;
+  std::vector<TypeDesc> args;
+  bool routine = false;  // returns a Routine: calling it starts the routine on the component
+  std::function<Value(Object&, std::span<const Value>)> call;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  const ClassInfo* base = nullptr;
+  std::function<std::unique_ptr<Object>()> factory;  // components and assets
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  bool isA(const ClassInfo& other) const;
+  const FieldInfo* field(std::string_view n) const;  // searches bases too
+  const OpInfo* op(std::string_view n) const;
+  std::vector<const FieldInfo*> allFields() const;  // bases first
+};
+
+namespace registry {
+ClassInfo& ofType(std::type_index t);  // created on first use
+const ClassInfo* byName(std::string_view name);
+const ClassInfo* byType(std::type_index t);
+const ClassInfo& of(const Object& o);  // the most derived registered class
+std::vector<const ClassInfo*> all();
+void registerName(ClassInfo& ci);
+}  // namespace registry
+
+// ---- conversions between C++ members and Values ----------------------------------------------
+
+template <class T>
+struct TypeOf;
+
+namespace detail {
+template <class T>
+EnumInfo& enumInfoFor() {
+  static EnumInfo info;
+  return info;
+}
+bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* err);
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+  using Elem = T;
+};
+std::string typeMismatch(const TypeDesc& want, const Value& got);
+}  // namespace detail
+
+template <class T>
+TypeDesc typeOf() {
+  using U = std::remove_cvref_t<T>;
+  TypeDesc d;
+  if constexpr (std::is_same_v<U, bool>) d.kind = Kind::Bool;
+  else if constexpr (std::is_enum_v<U>) {
+    d.kind = Kind::Enum;
+    d.enumInfo = &detail::enumInfoFor<U>();
+  } else if constexpr (std::is_integral_v<U>) d.kind = Kind::Int;
+  else if constexpr (std::is_floating_point_v<U>) d.kind = Kind::Float;
+  else if constexpr (std::is_same_v<U, std::string>) d.kind = Kind::String;
+  else if constexpr (std::is_same_v<U, glm::vec3>) d.kind = Kind::Vec3;
+  else if constexpr (std::is_same_v<U, glm::vec4>) d.kind = Kind::Color;
+  else if constexpr (detail::IsRef<U>::value) {
+    d.kind = Kind::Ref;
+    d.refType = typeid(typename detail::IsRef<U>::Target);
+  } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>) {
+    d.kind = Kind::Ref;
+    d.refType = typeid(std::remove_cv_t<std::remove_pointer_t<U>>);
+  } else if constexpr (detail::IsVector<U>::value) {
+    TypeDesc e = typeOf<typename detail::IsVector<U>::Elem>();
+    d.kind = Kind::List;
+    d.elem = e.kind;
+    d.refType = e.refType;
+    d.enumInfo = e.enumInfo;
+  } else {
+    static_assert(sizeof(U) == 0, "type cannot be reflected");
+  }
+  return d;
+}
+
+template <class T>
+Value toValue(const T& x) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, bool>) return Value(x);
+  else if constexpr (std::is_enum_v<U>) return Value(int(x));
+  else if constexpr (std::is_integral_v<U>) return Value(int(x));
+  else if constexpr (std::is_floating_point_v<U>) return Value(float(x));
+  else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, glm::vec3> ||
+                     std::is_same_v<U, glm::vec4>)
+    return Value(x);
+  else if constexpr (detail::IsRef<U>::value) return Value(x.handle());
+  else if constexpr (std::is_pointer_v<U>) return x ? Value(x->handle()) : Value(Handle{});
+  else if constexpr (detail::IsVector<U>::value) {
+    ValueList l;
+    l.reserve(x.size());
+    for (const auto& e : x) l.push_back(toValue(e));
+    return Value(std::move(l));
+  }
+}
+
+template <class T>
+bool fromValue(const Value& v, T& out, std::string* err) {
+  using U = std::remove_cvref_t<T>;
+  auto fail = [&] {
+    if (err) *err = detail::typeMismatch(typeOf<U>(), v);
+    return false;
+  };
+  if constexpr (std::is_same_v<U, bool>) {
+    if (!v.is<bool>()) return fail();
+    out = v.as<bool>();
+  } else if constexpr (std::is_enum_v<U>) {
+    if (v.is<int>()) out = U(v.as<int>());
+    else if (v.is<std::string>()) {
+      const int* e = detail::enumInfoFor<U>().valueOf(v.as<std::string>());
+      if (!e) return fail();
+      out = U(*e);
+    } else return fail();
+  } else if constexpr (std::is_integral_v<U>) {
+    if (v.is<int>()) out = U(v.as<int>());
+    else if (v.is<float>() && float(int(v.as<float>())) == v.as<float>()) out = U(int(v.as<float>()));
+    else return fail();
+  } else if constexpr (std::is_floating_point_v<U>) {
+    if (v.is<float>()) out = U(v.as<float>());
+    else if (v.is<int>()) out = U(v.as<int>());
+    else return fail();
+  } else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, glm::vec3> ||
+                       std::is_same_v<U, glm::vec4>) {
+    if (!v.is<U>()) return fail();
+    out = v.as<U>();
+  } else if constexpr (detail::IsRef<U>::value) {
+    Handle h;
+    if (!detail::refAssign(v, h, typeid(typename detail::IsRef<U>::Target), err)) return false;
+    out = U::fromHandle(h);
+  } else if constexpr (detail::IsVector<U>::value) {
+    if (!v.is<ValueList>()) return fail();
+    U tmp;
+    tmp.resize(v.as<ValueList>().size());
+    for (size_t i = 0; i < tmp.size(); ++i) {
+      typename detail::IsVector<U>::Elem e{};
+      if (!fromValue(v.as<ValueList>()[i], e, err)) {
+        if (err) *err = "entry " + std::to_string(i) + ": " + *err;
+        return false;
+      }
+      tmp[i] = std::move(e);
+    }
+    out = std::move(tmp);
+  } else {
+    static_assert(sizeof(U) == 0, "type cannot be reflected");
+  }
+  return true;
+}
+
+namespace detail {
+Object* resolveArgObject(const Value& v, std::type_index want);
+template <class A>
+auto argFrom(const Value& v) {
+  using U = std::remove_cvref_t<A>;
+  if constexpr (std::is_pointer_v<U>) {
+    return static_cast<U>(resolveArgObject(v, typeid(std::remove_cv_t<std::remove_pointer_t<U>>)));
+  } else {
+    U out{};
+    std::string err;
+    if (!fromValue(v, out, &err)) throw std::invalid_argument(err);
+    return out;
+  }
+}
+// Starts a routine returned by an operation on its component; defined with the routine runtime.
+void startReflectedRoutine(Object& host, const std::string& name, Routine&& r);
+}  // namespace detail
+
+template <class T>
+void registerEnum(std::string name, std::vector<std::pair<std::string, int>> items) {
+  auto& e = detail::enumInfoFor<T>();
+  e.name = std::move(name);
+  e.items = std::move(items);
+}
+
+// Registration helper used beside each class:
+//   static const auto reg = rl::Reflect<GameManager>("GameManager")
+//       .field("Levels", &GameManager::Levels).op("CheckPlayModes", &GameManager::CheckPlayModes);
+template <class T, class Base = void>
+class Reflect {
+ public:
+  explicit Reflect(std::string name) : ci_(registry::ofType(typeid(T))) {
+    ci_.name = std::move(name);
+    ci_.type = typeid(T);
+    if constexpr (!std::is_void_v<Base>) ci_.base = &registry::ofType(typeid(Base));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      ci_.factory = [] { return std::unique_ptr<Object>(new T()); };
+    registry::registerName(ci_);
+  }
+
+  template <class M, class C>
+  Reflect& field(std::string name, M C::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = typeOf<M>();
+    f.get = [member](const Object& o) { return toValue(static_cast<const T&>(o).*member); };
+    f.set = [member](Object& o, const Value& v, std::string* err) {
+      return fromValue(v, static_cast<T&>(o).*member, err);
+    };
+    ci_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+  Reflect& op(std::string name, R (C::*fn)(A...)) {
+    OpInfo o;
+    o.name = name;
+    (o.args.push_back(typeOf<std::conditional_t<std::is_pointer_v<std::remove_cvref_t<A>>,
+                                                std::remove_cvref_t<A>, std::remove_cvref_t<A>>>()),
+     ...);
+    o.routine = std::is_same_v<R, Routine>;
+    o.call = [fn, name](Object& obj, std::span<const Value> args) -> Value {
+      if (args.size() != sizeof...(A))
+        throw std::invalid_argument(name + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                                    std::to_string(args.size()));
+      return invoke(static_cast<T&>(obj), fn, name, args, std::index_sequence_for<A...>{});
+    };
+    ci_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+ private:
+  template <class R, class C, class... A, size_t... I>
+  static Value invoke(T& obj, R (C::*fn)(A...), const std::string& name, std::span<const Value> args,
+                      std::index_sequence<I...>) {
+    if constexpr (std::is_same_v<R, Routine>) {
+      detail::startReflectedRoutine(obj, name, (obj.*fn)(detail::argFrom<A>(args[I])...));
+      return {};
+    } else if constexpr (std::is_void_v<R>) {
+      (obj.*fn)(detail::argFrom<A>(args[I])...);
+      return {};
+    } else {
+      return toValue((obj.*fn)(detail::argFrom<A>(args[I])...));
+    }
+  }
+  ClassInfo& ci_;
+};
+
+}  // namespace rl
