@@ -195,6 +195,9 @@ class Component : public Object {
   virtual void onTriggerExit(Collider* other) {}
   virtual void onCollisionEnter(const Collision& c) {}
   virtual void onParticleCollision(GameObject* other) {}
+  // Pointer held down on / released from this object (on-screen buttons).
+  virtual void onPointerDown() {}
+  virtual void onPointerUp() {}
 
   // ---- timed routines hosted by this component
   void startRoutine(Routine&& r);

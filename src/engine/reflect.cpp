@@ -32,6 +32,7 @@ const char* kindName(Kind k) {
     case Kind::Enum: return "enumeration";
     case Kind::Ref: return "reference";
     case Kind::List: return "list";
+    case Kind::Binding: return "binding";
   }
   return "?";
 }

@@ -12,15 +12,17 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/binding.h"
 #include "engine/value.h"
 
 namespace rl {
 
 class Object;
+class GameObject;
 class Routine;
 struct ClassInfo;
 
-enum class Kind { None, Bool, Int, Float, String, Vec3, Color, Enum, Ref, List };
+enum class Kind { None, Bool, Int, Float, String, Vec3, Color, Enum, Ref, List, Binding };
 
 struct EnumInfo {
   std::string name;
@@ -115,6 +117,7 @@ TypeDesc typeOf() {
   else if constexpr (std::is_same_v<U, std::string>) d.kind = Kind::String;
   else if constexpr (std::is_same_v<U, glm::vec3>) d.kind = Kind::Vec3;
   else if constexpr (std::is_same_v<U, glm::vec4>) d.kind = Kind::Color;
+  else if constexpr (std::is_same_v<U, Binding>) d.kind = Kind::Binding;
   else if constexpr (detail::IsRef<U>::value) {
     d.kind = Kind::Ref;
     d.refType = typeid(typename detail::IsRef<U>::Target);
@@ -143,6 +146,8 @@ Value toValue(const T& x) {
   else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, glm::vec3> ||
                      std::is_same_v<U, glm::vec4>)
     return Value(x);
+  else if constexpr (std::is_same_v<U, Binding>)
+    return Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic)});
   else if constexpr (detail::IsRef<U>::value) return Value(x.handle());
   else if constexpr (std::is_pointer_v<U>) return x ? Value(x->handle()) : Value(Handle{});
   else if constexpr (detail::IsVector<U>::value) {
@@ -182,6 +187,16 @@ bool fromValue(const Value& v, T& out, std::string* err) {
                        std::is_same_v<U, glm::vec4>) {
     if (!v.is<U>()) return fail();
     out = v.as<U>();
+  } else if constexpr (std::is_same_v<U, Binding>) {
+    if (!v.is<ValueList>() || v.as<ValueList>().size() != 4 || !v.as<ValueList>()[1].is<std::string>())
+      return fail();
+    const ValueList& l = v.as<ValueList>();
+    Handle h;
+    if (!detail::refAssign(l[0], h, typeid(GameObject), err)) return false;
+    out.target = Ref<GameObject>::fromHandle(h);
+    out.op = l[1].as<std::string>();
+    out.arg = l[2];
+    out.dynamic = l[3].is<bool>() && l[3].as<bool>();
   } else if constexpr (detail::IsRef<U>::value) {
     Handle h;
     if (!detail::refAssign(v, h, typeid(typename detail::IsRef<U>::Target), err)) return false;

@@ -1,0 +1,20 @@
+#pragma once
+// A binding wires a widget event to an operation: content sets them on buttons, sliders, toggles and
+// input fields. Reflection carries them as a list [target, op, arg, dynamic].
+#include <string>
+
+#include "engine/handle.h"
+#include "engine/value.h"
+
+namespace rl {
+
+class GameObject;
+
+struct Binding {
+  Ref<GameObject> target;  // the object whose component has the operation
+  std::string op;          // "Operation" or "Class.Operation"
+  Value arg;               // optional static argument
+  bool dynamic = false;    // pass the widget's new value instead of arg
+};
+
+}  // namespace rl
