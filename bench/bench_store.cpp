@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store.h"
+
+namespace {
+
+// A progress table of the size the game keeps: a few hundred level, vehicle and settings keys.
+void fillTypical(rl::ProgressStore& s) {
+  for (int n = 0; n < 300; ++n) s.setInt("LevelStars" + std::to_string(n), n % 4);
+  s.setInt("TotalCoins", 12345);
+  s.setString("VehicleOwned3", "true");
+}
+
+void BM_GetIntExistingKey(benchmark::State& state) {
+  auto store = rl::ProgressStore::inMemory();
+  fillTypical(*store);
+  std::string_view key = "TotalCoins";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(key);
+    benchmark::DoNotOptimize(store->getInt(key));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetIntExistingKey);
+
+struct TempSave {
+  std::filesystem::path dir;
+  TempSave() {
+    char tmpl[] = "/tmp/rl-bench-store-XXXXXX";
+    dir = ::mkdtemp(tmpl);
+  }
+  ~TempSave() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// A frame that changed 100 keys, on a file save in /tmp. Checkpoints run every 600 frames outside the
+// timing, as scene loads would; max_us is the slowest single commit seen.
+void BM_Commit100ChangedKeys(benchmark::State& state) {
+  TempSave tmp;
+  auto store = rl::ProgressStore::openFile((tmp.dir / "save.db").string());
+  fillTypical(*store);
+  store->commit();
+  std::vector<std::string> keys;
+  for (int n = 0; n < 100; ++n) keys.push_back("LevelStars" + std::to_string(n * 3));
+  int frame = 0;
+  double slowest = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (const auto& k : keys) store->setInt(k, frame);
+    auto t0 = std::chrono::steady_clock::now();
+    store->commit();
+    slowest = std::max(
+        slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    if (frame % 600 == 0) {
+      state.PauseTiming();
+      store->maintenance();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["max_us"] = slowest;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Commit100ChangedKeys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rl {
+
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class PrefType { Int, Float, String };
+
+struct PrefEntry {
+  std::string key;
+  PrefType type;
+  int i = 0;
+  float f = 0;
+  std::string s;
+};
+
+// The player's progress: typed keys read from an in-memory cache, written back to a SQLite save once
+// per frame. Not thread-safe; the game loop owns it.
+class ProgressStore {
+ public:
+  static std::unique_ptr<ProgressStore> inMemory();
+  // Opens (creates) the save at path, creating missing parent folders. A save that cannot be read is
+  // moved aside with its -wal/-shm to "<path>.unreadable-<N>", `notice` (or stderr when null) is told
+  // both paths, and a fresh save starts. Throws StoreError when another running game holds the save or
+  // the file cannot be opened at all.
+  static std::unique_ptr<ProgressStore> openFile(const std::string& path, std::string* notice = nullptr);
+
+  ~ProgressStore();
+  ProgressStore(const ProgressStore&) = delete;
+  ProgressStore& operator=(const ProgressStore&) = delete;
+
+  int getInt(std::string_view key) const;
+  float getFloat(std::string_view key) const;
+  std::string getString(std::string_view key) const;
+  // No copy; the reference stays valid for the store's life and shows the key's latest string value.
+  const std::string& getStringRef(std::string_view key) const;
+  bool hasKey(std::string_view key) const;
+
+  void setInt(std::string_view key, int v);
+  void setFloat(std::string_view key, float v);
+  void setString(std::string_view key, std::string_view v);
+
+  // End of frame: every write since the last commit goes to disk in one transaction. On failure the
+  // writes stay pending (a later commit retries them) and StoreError carries SQLite's message.
+  void commit();
+  // Scene loads: folds the write-ahead log into the save, which frame commits never do.
+  void maintenance();
+  // Commit, checkpoint and release the save for other games. Safe to call twice.
+  void close();
+
+  std::vector<PrefEntry> entries() const;
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Value {
+    PrefType type = PrefType::Int;
+    int i = 0;
+    float f = 0;
+    std::string s;
+    bool dirty = false;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view k) const noexcept { return std::hash<std::string_view>{}(k); }
+  };
+  using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+  ProgressStore() = default;
+  const Value* find(std::string_view key) const;
+  Value& claim(Map::iterator it, std::string_view key);
+  void markDirty(Map::value_type& kv);
+  void openDb(const std::string& file);
+  void loadRows();
+  void releaseDb() noexcept;
+
+  std::string path_;      // as given
+  std::string realPath_;  // symlinks resolved, so two names of one save share one lock
+  Map values_;
+  // Map nodes never move and keys are never deleted, so pointers into the map stay valid.
+  std::vector<Map::value_type*> pending_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* end_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  int lockFd_ = -1;
+  bool closed_ = false;
+};
+
+}  // namespace rl
