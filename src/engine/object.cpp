@@ -301,6 +301,7 @@ std::unique_ptr<GameObject> GameObject::cloneTree() const {
   for (auto& [from, to] : comps) {
     const ClassInfo& ci = registry::of(*from);
     for (const FieldInfo* f : ci.allFields()) {
+      if (f->isStatic) continue;
       std::string err;
       f->set(*to, remap(f->get(*from), map), &err);
     }
