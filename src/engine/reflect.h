@@ -45,6 +45,7 @@ struct FieldInfo {
   std::function<Value(const Object&)> get;
   // Returns false with *err set when the value does not fit the field.
   std::function<bool(Object&, const Value&, std::string* err)> set;
+  bool isStatic = false;  // shared by every instance: copies and content leave it alone
 };
 
 struct OpInfo {
@@ -114,7 +115,7 @@ TypeDesc typeOf() {
     d.enumInfo = &detail::enumInfoFor<U>();
   } else if constexpr (std::is_integral_v<U>) d.kind = Kind::Int;
   else if constexpr (std::is_floating_point_v<U>) d.kind = Kind::Float;
-  else if constexpr (std::is_same_v<U, std::string>) d.kind = Kind::String;
+  else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) d.kind = Kind::String;
   else if constexpr (std::is_same_v<U, glm::vec3>) d.kind = Kind::Vec3;
   else if constexpr (std::is_same_v<U, glm::vec4>) d.kind = Kind::Color;
   else if constexpr (std::is_same_v<U, Binding>) d.kind = Kind::Binding;
@@ -227,6 +228,9 @@ auto argFrom(const Value& v) {
   using U = std::remove_cvref_t<A>;
   if constexpr (std::is_pointer_v<U>) {
     return static_cast<U>(resolveArgObject(v, typeid(std::remove_cv_t<std::remove_pointer_t<U>>)));
+  } else if constexpr (std::is_same_v<U, std::string_view>) {
+    // The string outlives the call it is passed to: it is a temporary of the calling expression.
+    return argFrom<std::string>(v);
   } else {
     U out{};
     std::string err;
@@ -269,6 +273,19 @@ class Reflect {
     f.set = [member](Object& o, const Value& v, std::string* err) {
       return fromValue(v, static_cast<T&>(o).*member, err);
     };
+    ci_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A class-wide (static) field: readable and writable through any instance, e.g. a shared flag.
+  template <class M>
+  Reflect& staticField(std::string name, M* var) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = typeOf<M>();
+    f.isStatic = true;
+    f.get = [var](const Object&) { return toValue(*var); };
+    f.set = [var](Object&, const Value& v, std::string* err) { return fromValue(v, *var, err); };
     ci_.fields.push_back(std::move(f));
     return *this;
   }
