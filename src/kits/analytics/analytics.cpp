@@ -13,6 +13,12 @@ const char* statusName(ProgressionStatus s) {
 }
 }  // namespace
 
+void Analytics::initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  engine_.platform.log.info("analytics: initialised");
+}
+
 void Analytics::progressionEvent(ProgressionStatus status, std::string text) {
   events.push_back({statusName(status), text});
   engine_.platform.log.info("analytics: progression " + std::string(statusName(status)) + " \"" + text + "\"");

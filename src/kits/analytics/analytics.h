@@ -19,12 +19,15 @@ struct ProgressionEvent {
 class Analytics : public EngineModule {
  public:
   explicit Analytics(Engine& e) : engine_(e) {}
+  void initialize();  // the SDK's start-up; events are recorded either way
+  bool initialized() const { return initialized_; }
   void progressionEvent(ProgressionStatus status, std::string text);
   bool received(std::string_view text) const;
   std::vector<ProgressionEvent> events;
 
  private:
   Engine& engine_;
+  bool initialized_ = false;
 };
 
 // The game's call site: the engine's current analytics.
