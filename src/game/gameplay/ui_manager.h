@@ -77,10 +77,12 @@ class UIManager : public rl::Component {
  private:
   enum class Family { Career, TimeTrial, Ramp, Hurdle };
   rl::Routine resultRoutine(Family f, bool W, float D);
-  void startLoading(const char* routineName, std::string sceneName);
-  int prefInt(const std::string& key) const;
-  void setPrefInt(const std::string& key, int v) const;
-  const std::string& dataKey(std::string _playerPrefsController::*field, const char* what) const;
+  rl::Routine loadRoutine(std::string sceneName);
+  int careerKey(std::string _playerPrefsController::*field, const char* use) const;
+  void setCareerKey(std::string _playerPrefsController::*field, int v, const char* use) const;
+  void setReturnFlags(const char* on) const;
+  void setAllAudioSources(bool on) const;
+  void muteStopAudios(bool on) const;
 };
 
 }  // namespace game

@@ -1,0 +1,337 @@
+#include "game/gameplay/ui_manager.h"
+
+#include "engine/audio.h"
+#include "engine/format.h"
+#include "engine/reflect.h"
+#include "engine/ui.h"
+#include "game/ads/ads_manager.h"
+#include "game/frontend/rate_us_script.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/gamewin_trigger.h"
+#include "kits/analytics/analytics.h"
+
+namespace game {
+
+rl::Ref<UIManager> UIManager::instance;
+
+namespace {
+
+rl::ProgressStore& store() { return rl::engine().store(); }
+
+void logError(const std::string& what) { rl::engine().platform.log.error("UIManager: " + what); }
+
+// Panels are content; a missing one is reported and left out rather than taking the result down.
+void setActive(const rl::Ref<rl::GameObject>& obj, bool on, const char* field) {
+  if (obj) obj->setActive(on);
+  else if (field) logError(std::string(field) + " is not set");
+}
+
+void setText(const rl::Ref<rl::Text>& t, int v) {
+  if (t) t->text = rl::plainInt(v);
+}
+
+void raise(std::string_view key) { store().setInt(key, store().getInt(key) + 1); }
+
+void progression(std::string text) {
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, std::move(text));
+}
+
+constexpr const char* kReturnFlags[] = {"ShowLevelCareer", "ShowLevelTimeTrial", "ShowLevelRampMode",
+                                        "ShowLevelHurdleMode", "ShowLevelFlyMode"};
+
+}  // namespace
+
+void UIManager::awake() {
+  rl::engine().time.timeScale = 1;
+  instance = this;
+}
+
+int UIManager::careerKey(std::string _playerPrefsController::*field, const char* use) const {
+  if (!Data) {
+    logError(std::string("Data is not set; ") + use + " reads 0");
+    return 0;
+  }
+  return Data->getplayerPrefInt(Data.get()->*field);
+}
+
+void UIManager::setCareerKey(std::string _playerPrefsController::*field, int v, const char* use) const {
+  if (!Data) {
+    logError(std::string("Data is not set; ") + use + " not stored");
+    return;
+  }
+  Data->setplayerpPrefInt(Data.get()->*field, v);
+}
+
+void UIManager::setReturnFlags(const char* on) const {
+  for (const char* k : kReturnFlags) store().setInt(k, on && std::string_view(on) == k ? 1 : 0);
+}
+
+void UIManager::setAllAudioSources(bool on) const {
+  if (rl::GameObject* player = rl::engine().findWithTag("Player"))
+    if (rl::GameObject* sources = player->root()->findChild("All Audio Sources")) sources->setActive(on);
+}
+
+void UIManager::muteStopAudios(bool on) const {
+  for (const auto& s : stopAudios)
+    if (s) s->mute = on;
+}
+
+// ---- result routines
+
+rl::Routine UIManager::GameOverUI(bool W, float D) { return resultRoutine(Family::Career, W, D); }
+rl::Routine UIManager::GameOverUItt(bool W, float D) { return resultRoutine(Family::TimeTrial, W, D); }
+rl::Routine UIManager::GameOverUIrm(bool W, float D) { return resultRoutine(Family::Ramp, W, D); }
+rl::Routine UIManager::GameOverUIHm(bool W, float D) { return resultRoutine(Family::Hurdle, W, D); }
+
+rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
+  rl::Ref<UIManager> self(this);
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  co_await rl::seconds(D);
+  if (!self) co_return;
+
+  // Later results of the same scene still bring the controls canvas back after their delay.
+  if (auto* gm = rl::engine().findObjectOfType<GameManager>()) setActive(gm->vhcCanvaslevel, true, nullptr);
+  // A level without a finish volume (a combat level lost to missiles) simply has no effect to hide.
+  if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>()) setActive(finish->victoryEffect, false, nullptr);
+
+  if (!gameOverOnce) co_return;
+  gameOverOnce = false;
+
+  GameManager* gm = GameManager::instance.get();
+  int n = 0;  // the level number the event names
+  switch (f) {
+    case Family::Career: n = gm ? gm->levelNo : 0; break;
+    case Family::TimeTrial: n = store().getInt("SelectedLevelNoTimeTrial"); break;
+    case Family::Ramp: n = store().getInt("SelectedLevelNoRamp"); break;
+    case Family::Hurdle: n = store().getInt("LevelsHurdleMode"); break;
+  }
+  static constexpr const char* kPrefix[] = {"Single Player Level ", "Time Trial Level ", "Ramp Level ",
+                                            "Hurdle Level "};
+  const char* prefix = kPrefix[int(f)];
+
+  if (W) {
+    if (gm && gm->myAudio && winAud) gm->myAudio->playOneShot(winAud.get());
+    switch (f) {
+      case Family::Career: setActive(WinDialouge, true, "WinDialouge"); break;
+      case Family::TimeTrial: setActive(WinDialougett, true, "WinDialougett"); break;
+      case Family::Ramp: setActive(WinDialougerm, true, "WinDialougerm"); break;
+      case Family::Hurdle: setActive(WinDialougeHm, true, "WinDialougeHm"); break;
+    }
+
+    int reward = 0;
+    if (gm && gm->levelStats) reward = gm->levelStats->levelReward;
+    else logError("the GameManager has no levelStats; no level reward paid");
+    store().setInt("TotalCoins", store().getInt("TotalCoins") + reward);
+    const rl::Ref<rl::Text>* rewardText[] = {&levelreward, &levelrewardTT, &levelrewardRM, &levelrewardHM};
+    setText(*rewardText[int(f)], reward);
+    store().setInt("TotalGems", store().getInt("TotalGems") + 50);
+    if (gm) {
+      setText(gm->coinsText, store().getInt("TotalCoins"));
+      setText(gm->gemsText, store().getInt("TotalGems"));
+    }
+
+    bool last = false;
+    switch (f) {
+      case Family::Career: {
+        int selected = careerKey(&_playerPrefsController::_selectedLevelNo, "the won career level");
+        if (RateUsScript::instance) {
+          if (selected == 3) RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_3);
+          else if (selected == 6) RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_6);
+        }
+        last = selected == 20;
+        break;
+      }
+      case Family::TimeTrial: last = store().getInt("UnlockedLevelNott") == 20; break;
+      case Family::Ramp: last = store().getInt("UnlockedLevelNoRm") == 15; break;
+      case Family::Hurdle: last = store().getInt("UnlockedLevelHurdleMode") == 10; break;
+    }
+    if (last) {
+      setActive(Next, false, "Next");
+    } else {
+      switch (f) {
+        case Family::Career: UnlockLevel(); break;
+        case Family::TimeTrial: UnlockLeveltt(); break;
+        case Family::Ramp: UnlockLevelRm(); break;
+        case Family::Hurdle: UnlockLevelHm(); break;
+      }
+    }
+    progression(prefix + std::to_string(n) + " Won");
+  } else {
+    if (gm && gm->myAudio && loseAud) gm->myAudio->playOneShot(loseAud.get());
+    setActive(LoseDialouge, true, "LoseDialouge");
+    progression(prefix + std::to_string(n) + " lost");
+  }
+
+  muteStopAudios(true);
+  rl::engine().time.timeScale = 0;
+}
+
+// ---- unlocking: only winning the newest level opens the next one
+
+void UIManager::UnlockLevel() {
+  if (!Data) {
+    logError("Data is not set; UnlockLevel unlocks nothing");
+    return;
+  }
+  int unlocked = Data->getplayerPrefInt(Data->_unlockedLevelNo);
+  if (Data->getplayerPrefInt(Data->_selectedLevelNo) == unlocked)
+    Data->setplayerpPrefInt(Data->_unlockedLevelNo, unlocked + 1);
+}
+
+void UIManager::UnlockLeveltt() {
+  if (store().getInt("SelectedLevelNoTimeTrial") == store().getInt("UnlockedLevelNott")) raise("UnlockedLevelNott");
+}
+
+void UIManager::UnlockLevelRm() {
+  if (store().getInt("SelectedLevelNoRamp") == store().getInt("UnlockedLevelNoRm")) raise("UnlockedLevelNoRm");
+}
+
+void UIManager::UnlockLevelHm() {
+  if (store().getInt("LevelsHurdleMode") == store().getInt("UnlockedLevelHurdleMode"))
+    raise("UnlockedLevelHurdleMode");
+}
+
+// ---- the way on
+
+void UIManager::NextLevel() {
+  if (store().getInt("FreeMode") == 1) {
+    // Free ride goes straight on to its next level, on the next vehicle.
+    if (store().getInt("LevelsNewFreeMode") == store().getInt("UnlockedLevelFreeMode")) raise("UnlockedLevelFreeMode");
+    raise("LevelsNewFreeMode");
+    int bike = store().getInt("NewFreeModeBike") + 1;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) logError("NextLevel: no GameManager; the free-ride vehicle starts over at 0");
+    // At or past the end of the list: an index beyond it would leave the next level without a vehicle.
+    if (!gm || bike >= int(gm->vehicles.size())) bike = 0;
+    store().setInt("NewFreeModeBike", bike);
+    setActive(LoseDialouge, true, "LoseDialouge");
+    progression("Free Mode level " + std::to_string(store().getInt("LevelsNewFreeMode")) + "Completed");
+    startRoutine("Loading", Loading("GamePlay"));
+  } else {
+    setReturnFlags("ShowLevelCareer");
+    rl::engine().loadScene("MainMenu");
+  }
+  setCareerKey(&_playerPrefsController::_selectedLevelNo,
+               careerKey(&_playerPrefsController::_selectedLevelNo, "NextLevel") + 1, "NextLevel");
+}
+
+void UIManager::NextLeveltt() {
+  raise("SelectedLevelNoTimeTrial");
+  setReturnFlags("ShowLevelTimeTrial");
+  setActive(LoadingDialouge, true, "LoadingDialouge");
+  startRoutine("Loadingtt", Loadingtt("MainMenu"));
+}
+
+void UIManager::NextLevelrm() {
+  raise("SelectedLevelNoRamp");
+  setReturnFlags("ShowLevelRampMode");
+  setActive(LoadingDialouge, true, "LoadingDialouge");
+  startRoutine("Loadingrm", Loadingrm("MainMenu"));
+}
+
+void UIManager::NextLevelHm() {
+  raise("LevelsHurdleMode");
+  setReturnFlags("ShowLevelHurdleMode");
+  setActive(LoadingDialouge, true, "LoadingDialouge");
+  startRoutine("Loading", Loading("MainMenu"));
+}
+
+void UIManager::Restart() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
+  setActive(racewinPanel, false, nullptr);
+  startRoutine("Loading", Loading("GamePlay"));
+}
+
+void UIManager::Menu() {
+  setReturnFlags(nullptr);
+  if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
+  setActive(racewinPanel, false, nullptr);
+  startRoutine("Loading", Loading("MainMenu"));
+}
+
+void UIManager::Pause() {
+  muteStopAudios(true);
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  setAllAudioSources(false);
+  rl::engine().time.timeScale = 0;
+  setActive(lap, false, nullptr);
+  setActive(pos, false, nullptr);
+  setActive(PauseDialouge, true, "PauseDialouge");
+}
+
+void UIManager::Resume() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
+  setAllAudioSources(true);
+  setActive(lap, true, nullptr);
+  setActive(pos, true, nullptr);
+  setActive(PauseDialouge, false, "PauseDialouge");
+  rl::engine().time.timeScale = 1;
+  muteStopAudios(false);
+}
+
+void UIManager::DisableAllControls() {
+  for (const auto& c : Controls) setActive(c, false, nullptr);
+}
+
+void UIManager::EnableAllControls() {
+  for (const auto& c : Controls) setActive(c, true, nullptr);
+}
+
+rl::Routine UIManager::Loading(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
+rl::Routine UIManager::Loadingtt(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
+rl::Routine UIManager::Loadingrm(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
+
+rl::Routine UIManager::loadRoutine(std::string sceneName) {
+  setActive(LoadingDialouge, true, "LoadingDialouge");
+  asyncOperation = rl::engine().loadSceneAsync(sceneName);
+  auto op = asyncOperation;
+  if (op->failed) co_return;  // the engine has logged the unknown scene
+  co_await rl::loaded(op);
+}
+
+static const auto reg = rl::Reflect<UIManager, rl::Component>("UIManager")
+                            .staticField("instance", &UIManager::instance)
+                            .field("Controls", &UIManager::Controls)
+                            .field("PauseDialouge", &UIManager::PauseDialouge)
+                            .field("LoadingDialouge", &UIManager::LoadingDialouge)
+                            .field("WinDialouge", &UIManager::WinDialouge)
+                            .field("WinDialougett", &UIManager::WinDialougett)
+                            .field("WinDialougerm", &UIManager::WinDialougerm)
+                            .field("WinDialougeHm", &UIManager::WinDialougeHm)
+                            .field("LoseDialouge", &UIManager::LoseDialouge)
+                            .field("Next", &UIManager::Next)
+                            .field("levelreward", &UIManager::levelreward)
+                            .field("levelrewardTT", &UIManager::levelrewardTT)
+                            .field("levelrewardRM", &UIManager::levelrewardRM)
+                            .field("levelrewardHM", &UIManager::levelrewardHM)
+                            .field("gameOverOnce", &UIManager::gameOverOnce)
+                            .field("Data", &UIManager::Data)
+                            .field("winAud", &UIManager::winAud)
+                            .field("loseAud", &UIManager::loseAud)
+                            .field("stopAudios", &UIManager::stopAudios)
+                            .field("racewinPanel", &UIManager::racewinPanel)
+                            .field("lap", &UIManager::lap)
+                            .field("pos", &UIManager::pos)
+                            .op("GameOverUI", &UIManager::GameOverUI)
+                            .op("GameOverUItt", &UIManager::GameOverUItt)
+                            .op("GameOverUIrm", &UIManager::GameOverUIrm)
+                            .op("GameOverUIHm", &UIManager::GameOverUIHm)
+                            .op("UnlockLevel", &UIManager::UnlockLevel)
+                            .op("UnlockLeveltt", &UIManager::UnlockLeveltt)
+                            .op("UnlockLevelRm", &UIManager::UnlockLevelRm)
+                            .op("UnlockLevelHm", &UIManager::UnlockLevelHm)
+                            .op("NextLevel", &UIManager::NextLevel)
+                            .op("NextLeveltt", &UIManager::NextLeveltt)
+                            .op("NextLevelrm", &UIManager::NextLevelrm)
+                            .op("NextLevelHm", &UIManager::NextLevelHm)
+                            .op("Restart", &UIManager::Restart)
+                            .op("Menu", &UIManager::Menu)
+                            .op("Pause", &UIManager::Pause)
+                            .op("Resume", &UIManager::Resume)
+                            .op("DisableAllControls", &UIManager::DisableAllControls)
+                            .op("EnableAllControls", &UIManager::EnableAllControls)
+                            .op("Loading", &UIManager::Loading)
+                            .op("Loadingtt", &UIManager::Loadingtt)
+                            .op("Loadingrm", &UIManager::Loadingrm);
+
+}  // namespace game
