@@ -146,8 +146,11 @@ struct ContentLibrary::State {
   std::unordered_map<std::string, std::shared_ptr<const SceneSpec>> scenes;
 
   void readBuild();
-  void readAssets();
-  void readTemplates();
+  // Names first, then the entries: either may name the other.
+  std::vector<std::pair<std::string, Json>> readAssetNames();
+  std::vector<std::pair<std::string, Json>> readTemplateNames();
+  void compileAssets(const std::vector<std::pair<std::string, Json>>& docs);
+  void compileTemplates(const std::vector<std::pair<std::string, Json>>& docs);
   void orderTemplates();
   Built buildLibrary() const;
   std::shared_ptr<const SceneSpec> scene(const std::string& name);
@@ -176,10 +179,9 @@ void ContentLibrary::State::readBuild() {
   }
 }
 
-void ContentLibrary::State::readAssets() {
+std::vector<std::pair<std::string, Json>> ContentLibrary::State::readAssetNames() {
   const fs::path root(dir);
   std::vector<std::pair<std::string, Json>> docs;
-  // Every name first: assets may refer to assets declared after them, or in another file.
   std::map<std::pair<const ClassInfo*, std::string>, std::pair<std::string, std::string>> seen;
   for (const std::string& rel : jsonFiles(root, "assets")) {
     Json doc = parseJson(readText(root / rel, rel), rel);
@@ -202,15 +204,19 @@ void ContentLibrary::State::readAssets() {
     }
     docs.emplace_back(rel, std::move(doc));
   }
+  return docs;
+}
+
+void ContentLibrary::State::compileAssets(const std::vector<std::pair<std::string, Json>>& docs) {
   for (auto& [rel, doc] : docs) {
     Compiler c(rel, Where::Asset, &names);
-    const Json& list = doc["assets"];
+    const Json& list = doc.at("assets");
     for (size_t i = 0; i < list.size(); ++i) assets.push_back(c.asset(list[i], childPointer("/assets", i)));
     c.finish();
   }
 }
 
-void ContentLibrary::State::readTemplates() {
+std::vector<std::pair<std::string, Json>> ContentLibrary::State::readTemplateNames() {
   const fs::path root(dir);
   std::vector<std::pair<std::string, Json>> docs;
   std::unordered_map<std::string, std::pair<std::string, std::string>> seen;
@@ -234,9 +240,13 @@ void ContentLibrary::State::readTemplates() {
     }
     docs.emplace_back(rel, std::move(doc));
   }
+  return docs;
+}
+
+void ContentLibrary::State::compileTemplates(const std::vector<std::pair<std::string, Json>>& docs) {
   for (auto& [rel, doc] : docs) {
     Compiler c(rel, Where::Template, &names);
-    const Json& list = doc["templates"];
+    const Json& list = doc.at("templates");
     const size_t first = templates.size();
     for (size_t i = 0; i < list.size(); ++i) {
       c.beginTemplate(int(i));
@@ -383,8 +393,10 @@ std::unique_ptr<ContentLibrary> ContentLibrary::open(const std::string& dir) {
   s->dir = dir;
   while (s->dir.size() > 1 && s->dir.back() == '/') s->dir.pop_back();
   s->readBuild();
-  s->readAssets();
-  s->readTemplates();
+  auto assetDocs = s->readAssetNames();
+  auto templateDocs = s->readTemplateNames();
+  s->compileAssets(assetDocs);
+  s->compileTemplates(templateDocs);
   s->orderTemplates();
   s->buildLibrary();  // a trial: what it finds wrong would otherwise surface at install
   return std::unique_ptr<ContentLibrary>(new ContentLibrary(std::move(s)));
