@@ -10,6 +10,12 @@ namespace rl {
 
 namespace {
 Engine* g_current = nullptr;
+// Live engines in creation order. A session may build its next engine before the old one goes, so
+// engines do not die in reverse order; "current" falls back to the newest one still alive.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> v;
+  return v;
+}
 constexpr double kTimeEps = 1e-7;
 }  // namespace
 
@@ -23,7 +29,8 @@ struct Engine::RoutineSlot {
   bool running = false;
 };
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() {
+  liveEngines().push_back(this);
   g_current = this;
   store_ = ProgressStore::inMemory();
 }
@@ -41,13 +48,17 @@ Engine::~Engine() {
   modules_.clear();
   assets_.clear();
   if (store_) store_->close();
-  g_current = saved == this ? previous_ : saved;
+  auto& live = liveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = saved != this ? saved : live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::current() {
   assert(g_current && "no engine");
   return *g_current;
 }
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
 
 void Engine::setStore(std::unique_ptr<ProgressStore> s) {
   if (store_) store_->close();
@@ -79,44 +90,35 @@ void Engine::frame() {
 }
 
 void Engine::compactEnabled() {
+  if (!enabledDirty_ && enabledIncoming_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  // The list stays sorted by scene order; disabled entries are holes (null) until here.
+  if (enabledDirty_) enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), nullptr), enabled_.end());
   if (!enabledIncoming_.empty()) {
-    std::sort(enabledIncoming_.begin(), enabledIncoming_.end(),
-              [](Component* a, Component* b) { return a->order_ < b->order_; });
-    size_t mid = enabled_.size();
+    std::sort(enabledIncoming_.begin(), enabledIncoming_.end(), byOrder);
+    const size_t mid = enabled_.size();
     enabled_.insert(enabled_.end(), enabledIncoming_.begin(), enabledIncoming_.end());
     enabledIncoming_.clear();
-    std::inplace_merge(enabled_.begin(), enabled_.begin() + mid, enabled_.end(), [](Component* a, Component* b) {
-      if (!a || !b) return false;
-      return a->order_ < b->order_;
-    });
-    enabledDirty_ = true;
+    std::inplace_merge(enabled_.begin(), enabled_.begin() + mid, enabled_.end(), byOrder);
   }
-  if (enabledDirty_) {
-    enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), nullptr), enabled_.end());
-    // Nulls break the merge's ordering guarantee; restore it.
-    std::stable_sort(enabled_.begin(), enabled_.end(),
-                     [](Component* a, Component* b) { return a->order_ < b->order_; });
-    for (size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = int(i);
-    enabledDirty_ = false;
-  }
+  for (size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = int(i);
+  enabledDirty_ = false;
 }
 
 void Engine::runPendingStarts() {
   compactEnabled();
   if (pendingStarts_.empty()) return;
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingStarts_);
-  for (auto& ref : batch) {
+  // Starts may enable more components: those queue for the next frame.
+  startBatch_.swap(pendingStarts_);
+  for (auto& ref : startBatch_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
-    if (!c->isActiveAndEnabled() || c->destroyed_) {
-      pendingStarts_.push_back(ref);  // starts when it is next enabled
-      continue;
-    }
-    c->started_ = true;
     c->startPending_ = false;
+    if (!c->enabledState_) continue;  // enableComponent queues it again
+    c->started_ = true;
     c->start();
   }
+  startBatch_.clear();
 }
 
 void Engine::runFixedSteps() {
@@ -159,10 +161,14 @@ void Engine::runInvokes() {
       continue;
     }
     if (time.gameTime + kTimeEps < s.due) continue;
-    if (s.rate > 0) s.due += s.rate;
+    const bool repeat = s.rate > 0;
+    if (repeat) s.due += s.rate;
     else s.dead = anyDead = true;
-    std::function<void()> fn = s.fn;  // the call may add invokes and move the list
+    // The call may add delayed calls and so move the list: hold the callable outside it meanwhile.
+    // Nothing removes entries during the walk, so index i still names this call afterwards.
+    std::function<void()> fn = std::move(s.fn);
     fn();
+    if (repeat) invokes_[i].fn = std::move(fn);
   }
   if (anyDead)
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeSlot& s) { return s.dead; }),
@@ -300,15 +306,17 @@ void Engine::onActivationChanged(const std::vector<GameObject*>& changed) {
   for (GameObject* g : changed) {
     // The state is read again here: an earlier callback may have changed it.
     if (g->activeInHierarchy_) {
+      if (g->dying_) continue;  // reactivated from its own onDisable/onDestroy: stays down
       for (size_t i = 0; i < g->components_.size(); ++i) {
         Component* c = g->components_[i].get();
         if (!g->activeInHierarchy_) break;
+        if (c->dying_) continue;
         if (c->order_ == 0) c->order_ = nextOrder_++;
         if (!c->awoken_) {
           c->awoken_ = true;
           c->awake();
         }
-        if (g->activeInHierarchy_ && c->enabled_ && !c->enabledState_ && !c->destroyed_) enableComponent(c);
+        if (g->activeInHierarchy_ && c->enabled_ && !c->enabledState_) enableComponent(c);
       }
     } else {
       for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -323,6 +331,11 @@ void Engine::onActivationChanged(const std::vector<GameObject*>& changed) {
 void Engine::onComponentAdded(Component* c) {
   c->order_ = nextOrder_++;
   GameObject* g = c->owner_;
+  if (g->dying_) {
+    // Added to an object in its teardown: it goes with the object and never runs.
+    c->dying_ = c->destroyed_ = true;
+    return;
+  }
   if (!g->activeInHierarchy_) return;
   c->awoken_ = true;
   c->awake();
@@ -330,7 +343,7 @@ void Engine::onComponentAdded(Component* c) {
 }
 
 void Engine::onComponentEnabledChanged(Component* c) {
-  if (!c->owner_->activeInHierarchy_ || !c->awoken_) return;
+  if (!c->owner_->activeInHierarchy_ || !c->awoken_ || c->dying_) return;
   if (c->enabled_ && !c->enabledState_) enableComponent(c);
   else if (!c->enabled_ && c->enabledState_) disableComponent(c);
 }
@@ -357,9 +370,15 @@ GameObject* Engine::adopt(std::unique_ptr<GameObject> obj, GameObject* parent, R
   else roots_[size_t(g->realm_)].push_back(std::move(obj));
   std::vector<GameObject*> all;
   collectDepthFirst(g, all);
-  for (GameObject* o : all)
-    for (auto& c : o->components_)
+  const bool stillborn = parent && parent->dying_;
+  for (GameObject* o : all) {
+    if (stillborn) o->dying_ = o->destroyed_ = true;
+    for (auto& c : o->components_) {
       if (c->order_ == 0) c->order_ = nextOrder_++;
+      if (stillborn) c->dying_ = c->destroyed_ = true;
+    }
+  }
+  if (stillborn) return g;
   std::vector<GameObject*> changed;
   g->updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true, &changed);
   if (!changed.empty()) onActivationChanged(changed);
@@ -386,16 +405,26 @@ GameObject* Engine::instantiate(const GameObject& original, glm::vec3 pos, glm::
 
 void Engine::destroy(GameObject* obj, float delay) {
   if (!obj) return;
+  if (delay <= 0) {
+    std::vector<GameObject*> all;
+    collectDepthFirst(obj, all);
+    for (GameObject* o : all) {
+      o->destroyed_ = true;
+      for (auto& c : o->components_) c->destroyed_ = true;
+    }
+  }
   destroys_.push_back({obj->handle(), true, time.gameTime + std::max(0.f, delay)});
 }
 
 void Engine::destroy(Component* c, float delay) {
   if (!c) return;
+  if (delay <= 0) c->destroyed_ = true;
   destroys_.push_back({c->handle(), false, time.gameTime + std::max(0.f, delay)});
 }
 
 void Engine::destroyComponentNow(Component* c) {
-  c->destroyed_ = true;
+  if (c->dying_) return;
+  c->dying_ = c->destroyed_ = true;
   if (c->enabledState_) disableComponent(c);
   if (c->routines_ > 0) stopRoutines(c, "", true);
   cancelInvokes(c, "", true);
@@ -416,21 +445,32 @@ void Engine::stopRoutinesOfObjectTree(GameObject* g) {
 }
 
 void Engine::destroyNow(GameObject* g) {
-  if (g->destroyed_) return;
-  g->destroyed_ = true;
+  if (g->dying_) return;
+  // Disable everything, then deliver onDestroy. Callbacks may still attach objects or components to
+  // the subtree (those are born dying and never run) or move live objects into it: repeat until no
+  // component of the subtree is left undelivered, so nothing freed below stays in any engine list.
   std::vector<GameObject*> all;
-  collectDepthFirst(g, all);
-  for (GameObject* o : all) {
-    o->destroyed_ = true;
-    for (auto& c : o->components_) {
-      c->destroyed_ = true;
-      if (c->enabledState_) disableComponent(c.get());
-      if (c->routines_ > 0) stopRoutines(c.get(), "", true);
+  std::vector<Component*> fresh;
+  for (;;) {
+    all.clear();
+    fresh.clear();
+    collectDepthFirst(g, all);
+    for (GameObject* o : all) {
+      o->dying_ = o->destroyed_ = true;
+      for (auto& c : o->components_)
+        if (!c->dying_) {
+          c->dying_ = c->destroyed_ = true;
+          fresh.push_back(c.get());
+        }
     }
-  }
-  for (GameObject* o : all)
-    for (auto& c : o->components_)
+    if (fresh.empty()) break;
+    for (Component* c : fresh) {
+      if (c->enabledState_) disableComponent(c);
+      if (c->routines_ > 0) stopRoutines(c, "", true);
+    }
+    for (Component* c : fresh)
       if (c->awoken_) c->onDestroy();
+  }
   // Routine frames may refer to the components: free them before the objects.
   for (auto& r : routines_)
     if (r->dead && !r->running && r->h) {
@@ -465,17 +505,34 @@ void Engine::dontDestroyOnLoad(GameObject* obj) {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
+namespace {
+bool walkObjects(GameObject* g, const std::function<bool(GameObject*)>& fn, bool includeInactive) {
+  if (!includeInactive && !g->activeInHierarchy()) return true;
+  if (!fn(g)) return false;
+  // By index: fn may add children.
+  for (size_t i = 0; i < g->childCount(); ++i)
+    if (!walkObjects(g->child(i), fn, includeInactive)) return false;
+  return true;
+}
+
+// The first active object at the end of path below g (g itself when the path is empty).
+GameObject* findActivePath(GameObject* g, std::string_view path) {
+  if (!g->activeInHierarchy()) return nullptr;
+  if (path.empty()) return g;
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (size_t i = 0; i < g->childCount(); ++i)
+    if (g->child(i)->name() == head)
+      if (GameObject* found = findActivePath(g->child(i), rest)) return found;
+  return nullptr;
+}
+}  // namespace
+
 void Engine::forEachObject(const std::function<bool(GameObject*)>& fn, bool includeInactive) const {
-  std::function<bool(GameObject*)> walk = [&](GameObject* g) {
-    if (!includeInactive && !g->activeInHierarchy_) return true;
-    if (!fn(g)) return false;
-    for (size_t i = 0; i < g->children_.size(); ++i)
-      if (!walk(g->children_[i].get())) return false;
-    return true;
-  };
   for (Realm realm : {Realm::Scene, Realm::Persistent})
     for (size_t i = 0; i < roots_[size_t(realm)].size(); ++i)
-      if (!walk(roots_[size_t(realm)][i].get())) return;
+      if (!walkObjects(roots_[size_t(realm)][i].get(), fn, includeInactive)) return;
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
@@ -497,13 +554,14 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 }
 
 GameObject* Engine::find(std::string_view nameOrPath) const {
+  if (nameOrPath.starts_with('/')) nameOrPath.remove_prefix(1);  // "/Root/Child": from a root too
   size_t slash = nameOrPath.find('/');
   if (slash != std::string_view::npos) {
     std::string_view head = nameOrPath.substr(0, slash);
     for (Realm realm : {Realm::Scene, Realm::Persistent})
       for (auto& r : roots_[size_t(realm)])
-        if (r->name() == head && r->activeInHierarchy_)
-          if (GameObject* g = r->findChild(nameOrPath.substr(slash + 1)); g && g->activeInHierarchy_) return g;
+        if (r->name() == head)
+          if (GameObject* g = findActivePath(r.get(), nameOrPath.substr(slash + 1))) return g;
     return nullptr;
   }
   GameObject* found = nullptr;
@@ -609,7 +667,10 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
 void Engine::unloadScene() {
   auto& roots = roots_[size_t(Realm::Scene)];
   while (!roots.empty()) destroyNow(roots.back().get());
-  destroys_.clear();
+  // Delayed destroys of objects kept across the load stay due.
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                 [](const PendingDestroy& d) { return !detail::resolve(d.target); }),
+                  destroys_.end());
   for (auto* m : moduleOrder_) m->sceneUnloaded();
 }
 

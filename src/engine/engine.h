@@ -64,6 +64,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   static Engine& current();
+  static bool hasCurrent();  // some engine is alive
 
   Time time;
   Platform platform;
@@ -231,6 +232,7 @@ class Engine {
   std::vector<Component*> enabledIncoming_;
   bool enabledDirty_ = false;
   std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> startBatch_;  // kept to reuse its storage
   uint64_t nextOrder_ = 1;
 
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
@@ -246,7 +248,6 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> stagedScene_;
   uint64_t sceneLoads_ = 0;
   std::string lastRequested_;
-  Engine* previous_ = nullptr;
   friend class Component;
   friend class GameObject;
 };

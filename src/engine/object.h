@@ -66,7 +66,8 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
-  bool destroyed() const { return destroyed_; }  // destroy requested (goes away at the end of the frame)
+  // Destroy requested without delay (it goes away at the end of the frame), or going away now.
+  bool destroyed() const { return destroyed_; }
 
   std::string tag = "Untagged";
   int layer = 0;
@@ -166,6 +167,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
+  bool dying_ = false;  // being torn down: nothing in it may come alive again
   Realm realm_ = Realm::Template;
 };
 
@@ -224,6 +226,7 @@ class Component : public Object {
   bool started_ = false;
   bool startPending_ = false;
   bool destroyed_ = false;
+  bool dying_ = false;  // onDestroy delivered or under way
   uint64_t order_ = 0;  // scene order: creation sequence
   int routines_ = 0;    // live routines hosted here
   int enabledIndex_ = -1;  // slot in the engine's update list
