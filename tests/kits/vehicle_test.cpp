@@ -133,19 +133,32 @@ TEST_F(VehicleTest, StandingVehicleDoesNotTurn) {
   EXPECT_NEAR(c->gameObject()->forward().z, 1.f, 1e-4f);
 }
 
-TEST_F(VehicleTest, BrakeAndHandbrakeStopTheVehicle) {
-  for (ButtonRole r : {ButtonRole::Brake, ButtonRole::Handbrake}) {
-    VehicleController* c = makeVehicle({r == ButtonRole::Brake ? -10.f : 10.f, 0.6f, 0});
-    hold(ButtonRole::Gas, true);
-    run(3);
-    hold(ButtonRole::Gas, false);
-    hold(r, true);
-    run(1);
-    EXPECT_LT(c->currentSpeedKmh(), 1.f) << int(r);
-    hold(r, false);
-    e.destroy(c->gameObject());
-    e.frame();
-  }
+TEST_F(VehicleTest, BrakeStopsThenBacksUpSlowly) {
+  VehicleController* c = makeVehicle();
+  hold(ButtonRole::Gas, true);
+  run(2);
+  hold(ButtonRole::Gas, false);
+  hold(ButtonRole::Brake, true);
+  auto along = [&] { return glm::dot(body->velocity, c->gameObject()->forward()); };
+  EXPECT_GT(along(), 15.f);
+  run(0.9f);
+  EXPECT_GT(along(), 0.f);  // braking is twice as hard as the gas pulls: 16 m/s take a second
+  run(0.2f);
+  EXPECT_LE(along(), 0.f);
+  run(8);
+  EXPECT_NEAR(along(), -20.f / kKmh, 0.01f);
+}
+
+TEST_F(VehicleTest, HandbrakeStopsHardAndHolds) {
+  VehicleController* c = makeVehicle();
+  hold(ButtonRole::Gas, true);
+  run(3);
+  hold(ButtonRole::Gas, false);
+  hold(ButtonRole::Handbrake, true);
+  run(1);
+  EXPECT_LT(c->currentSpeedKmh(), 0.1f);
+  run(2);
+  EXPECT_LT(c->currentSpeedKmh(), 0.1f);
 }
 
 TEST_F(VehicleTest, DisabledControllerIgnoresGasWhileTheBodyRollsOn) {
