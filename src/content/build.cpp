@@ -101,18 +101,26 @@ void Builder::setFields(Object& target, GameObject* ctx, const std::vector<Field
       pending_.push_back({&target, ctx, &f});
       continue;
     }
-    std::string err;
-    if (!f.field->set(target, f.value.literal, &err)) fail(f.pointer, err);
+    assign(target, *f.field, f.value.literal, f.pointer);
   }
+}
+
+void Builder::assign(Object& target, const FieldInfo& field, const Value& v, const std::string& ptr) {
+  std::string err;
+  bool ok = false;
+  try {
+    ok = field.set(target, v, &err);
+  } catch (const std::exception& x) {
+    err = x.what();  // a setter with checks of its own
+  }
+  if (!ok) fail(ptr, err);
 }
 
 void Builder::resolve() {
   indexed_ = true;
   index_.clear();
   for (const Pending& p : pending_) {
-    Value v = resolveValue(p.field->value, p.ctx);
-    std::string err;
-    if (!p.field->field->set(*p.target, v, &err)) fail(p.field->pointer, err);
+    assign(*p.target, *p.field->field, resolveValue(p.field->value, p.ctx), p.field->pointer);
   }
   pending_.clear();
 }

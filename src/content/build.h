@@ -52,6 +52,7 @@ class Builder {
   };
   [[noreturn]] void fail(const std::string& ptr, std::string reason) const;
   void apply(GameObject& g, const ObjSpec& s, bool merge);
+  void assign(Object& target, const FieldInfo& field, const Value& v, const std::string& ptr);
   Component* addComponent(GameObject& g, const CompSpec& c);
   Found findChild(GameObject* parent, std::string_view name);
   std::string describe(const GameObject* g) const;
