@@ -19,17 +19,25 @@ void Builder::fail(const std::string& ptr, std::string reason) const {
   throw ContentError(file_, ptr, std::move(reason));
 }
 
-std::unique_ptr<GameObject> Builder::build(const ObjSpec& s) {
+GameObject* Builder::build(const ObjSpec& s, GameObject* parent, std::vector<std::unique_ptr<GameObject>>* roots) {
+  std::unique_ptr<GameObject> g;
   if (s.templ.empty()) {
-    auto g = std::make_unique<GameObject>(*s.name);
-    apply(*g, s, false);
-    return g;
+    g = std::make_unique<GameObject>(*s.name);
+  } else {
+    GameObject* t = catalog_.templ(s.templ);
+    if (!t) fail(s.templPointer, "no template '" + s.templ + "'");
+    g = t->cloneTree();
   }
-  GameObject* t = catalog_.templ(s.templ);
-  if (!t) fail(s.templPointer, "no template '" + s.templ + "'");
-  std::unique_ptr<GameObject> g = t->cloneTree();
-  apply(*g, s, true);
-  return g;
+  // Attached before it is filled in, so every message names the object by its whole path.
+  GameObject* raw = g.get();
+  if (parent) {
+    parent->adoptChildForClone(std::move(g));
+  } else {
+    roots->push_back(std::move(g));
+    roots_.push_back(raw);
+  }
+  apply(*raw, s, !s.templ.empty());
+  return raw;
 }
 
 void Builder::fill(GameObject& g, const ObjSpec& s) { apply(g, s, false); }
@@ -80,7 +88,7 @@ void Builder::apply(GameObject& g, const ObjSpec& s, bool merge) {
     setFields(*existing, t, o.comp->fields);
   }
 
-  for (const ObjSpec& ch : s.children) g.adoptChildForClone(build(ch));
+  for (const ObjSpec& ch : s.children) build(ch, &g, nullptr);
 }
 
 Component* Builder::addComponent(GameObject& g, const CompSpec& c) {

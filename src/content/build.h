@@ -31,10 +31,9 @@ class Builder {
  public:
   Builder(std::string file, Where where, Catalog& catalog);
 
-  // Pass one.
-  std::unique_ptr<GameObject> build(const ObjSpec& s);
+  // Pass one. A root (no parent) goes to *roots and is one of the roots absolute paths start at.
+  GameObject* build(const ObjSpec& s, GameObject* parent, std::vector<std::unique_ptr<GameObject>>* roots);
   void fill(GameObject& g, const ObjSpec& s);  // a plain object into an existing one
-  void addRoot(GameObject* root) { roots_.push_back(root); }
   // Literal fields now, references in pass two. ctx is the object relative paths start from.
   void setFields(Object& target, GameObject* ctx, const std::vector<FieldSpec>& fields);
   // Pass two: every reference of what was built.

@@ -319,7 +319,9 @@ Built ContentLibrary::State::buildLibrary() const {
     if (t.root.templ.empty()) {
       b.fill(*out.templates[i], t.root);
     } else {
-      out.templates[i] = b.build(t.root);
+      std::vector<std::unique_ptr<GameObject>> made;
+      b.build(t.root, nullptr, &made);
+      out.templates[i] = std::move(made.front());
       cat.templates[t.name] = out.templates[i].get();
     }
     b.resolve();
@@ -370,10 +372,7 @@ void ContentLibrary::State::buildScene(Engine& e, const std::string& name, bool 
   Builder b(spec->file, Where::Scene, cat);
   std::vector<std::unique_ptr<GameObject>> roots;
   roots.reserve(spec->objects.size());
-  for (const ObjSpec& o : spec->objects) {
-    roots.push_back(b.build(o));
-    b.addRoot(roots.back().get());
-  }
+  for (const ObjSpec& o : spec->objects) b.build(o, nullptr, &roots);
   b.resolve();
   Material* sky = nullptr;
   if (spec->skybox) {

@@ -367,9 +367,10 @@ const ErrorCase kErrors[] = {
     {"asset of another class", {{"scenes/S.json", worldWith(R"("clip": { "asset": "Gold" })")}},
      "scenes/S.json", "/objects/0/components/0/clip/asset", "no asset 'Gold' of class ProbeClip"},
     {"override path to nothing",
-     {{"scenes/S.json", sceneWith(R"({ "template": "Coin", "overrides": [ { "path": "Glow/Deep", "active": false } ] })")}},
-     "scenes/S.json", "/objects/0/overrides/0/path",
-     "override path 'Glow/Deep' resolves to nothing: no object 'Deep' under '/Coin/Glow'"},
+     {{"scenes/S.json", sceneWith(R"({ "name": "Shelf", "children": [
+                                        { "template": "Coin", "overrides": [ { "path": "Glow/Deep", "active": false } ] } ] })")}},
+     "scenes/S.json", "/objects/0/children/0/overrides/0/path",
+     "override path 'Glow/Deep' resolves to nothing: no object 'Deep' under '/Shelf/Coin/Glow'"},
     {"binding to no operation", {{"scenes/S.json", worldWith(R"("onPress": [ { "target": ".", "op": "Jump" } ])")}},
      "scenes/S.json", "/objects/0/components/0/onPress/0/op", "no component of '/World' has an operation 'Jump'"},
     {"binding without its argument", {{"scenes/S.json", worldWith(R"("onPress": [ { "target": ".", "op": "ProbeNote.SetCount" } ])")}},
