@@ -25,6 +25,8 @@ struct Engine::RoutineSlot {
   std::string name;
   uint64_t waitFrame = 0;  // frame in which the current wait began
   double target = 0;
+  // Copy of the awaited kind: the per-frame scan of timed waits reads this slot only, not the frame.
+  Wait::Type wait = Wait::Type::None;
   bool dead = false;
   bool running = false;
 };
@@ -177,14 +179,21 @@ void Engine::runInvokes() {
 
 bool Engine::routineDue(const RoutineSlot& r) const {
   if (r.dead || r.running || r.waitFrame >= time.frameCount) return false;
-  const Wait& w = r.h.promise().wait;
-  switch (w.type) {
+  switch (r.wait) {
     case Wait::Type::None:
     case Wait::Type::NextFrame: return true;
     case Wait::Type::GameSeconds: return time.gameTime + kTimeEps >= r.target;
     case Wait::Type::RealSeconds: return time.realTime + kTimeEps >= r.target;
-    case Wait::Type::Until: return !w.until || w.until();
-    case Wait::Type::Load: return !w.load || w.load->isDone;
+    case Wait::Type::Until: {
+      // The condition may read its host: never ask it for a host that is gone.
+      if (!r.host.alive()) return true;
+      const Wait& w = r.h.promise().wait;
+      return !w.until || w.until();
+    }
+    case Wait::Type::Load: {
+      const Wait& w = r.h.promise().wait;
+      return !w.load || w.load->isDone;
+    }
   }
   return true;
 }
@@ -198,26 +207,38 @@ void Engine::resume(RoutineSlot& r) {
     std::exception_ptr e = p.error;
     p.error = nullptr;
     r.dead = true;
+    routinesEnded_ = true;
     std::rethrow_exception(e);
   }
   if (r.h.done()) {
     r.dead = true;
+    routinesEnded_ = true;
     return;
   }
   r.waitFrame = time.frameCount;
+  r.wait = p.wait.type;
   if (p.wait.type == Wait::Type::GameSeconds) r.target = time.gameTime + p.wait.amount;
   else if (p.wait.type == Wait::Type::RealSeconds) r.target = time.realTime + p.wait.amount;
 }
 
 void Engine::runRoutines() {
+  // Routines started meanwhile ran up to their first wait already: they are not due this frame.
   const size_t n = routines_.size();
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     RoutineSlot* r = routines_[i].get();
-    if (!r->dead && !r->host.alive()) r->dead = true;
-    if (routineDue(*r)) resume(*r);
+    if (!routineDue(*r)) continue;
+    // Every way a host goes stops its routines first; this guards resuming into a freed one.
+    if (!r->host.alive()) {
+      r->dead = routinesEnded_ = true;
+      continue;
+    }
+    resume(*r);
   }
+  if (!routinesEnded_) return;
+  routinesEnded_ = false;
   // Free finished and stopped routines.
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [](const std::unique_ptr<RoutineSlot>& r) {
+  auto it = std::remove_if(routines_.begin(), routines_.end(), [this](const std::unique_ptr<RoutineSlot>& r) {
+    if (r->dead && r->running) routinesEnded_ = true;  // freed once it has suspended
     if (!r->dead || r->running) return false;
     if (Component* c = r->host.get()) --c->routines_;
     r->h.destroy();
@@ -248,7 +269,7 @@ void Engine::stopRoutines(Component* host, std::string_view name, bool all) {
   if (!host || host->routines_ == 0) return;
   for (auto& r : routines_) {
     if (r->dead || r->host.get() != host) continue;
-    if (all || r->name == name) r->dead = true;
+    if (all || r->name == name) r->dead = routinesEnded_ = true;
   }
 }
 
@@ -776,6 +797,7 @@ void Engine::endOfFrame() {
 
 void Engine::shutdown() {
   for (auto& r : routines_) r->dead = true;
+  routinesEnded_ = true;
   unloadScene();
   auto& persistent = roots_[size_t(Realm::Persistent)];
   while (!persistent.empty()) destroyNow(persistent.back().get());

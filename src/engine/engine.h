@@ -236,6 +236,7 @@ class Engine {
   uint64_t nextOrder_ = 1;
 
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  bool routinesEnded_ = false;  // some routine is dead and waits to be freed
   std::vector<InvokeSlot> invokes_;
   std::vector<PendingDestroy> destroys_;
 
