@@ -1,0 +1,178 @@
+#include "app/cli.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/content_api.h"
+#include "app/play.h"
+#include "app/scenario.h"
+#include "app/screen.h"
+#include "app/session.h"
+
+namespace rl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<content::ContentLibrary> openContent(const std::string& dir) {
+  try {
+    return content::ContentLibrary::open(dir.empty() ? content::defaultContentDir() : dir);
+  } catch (const std::exception& e) {
+    std::cout << "ridgeline: content error: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+int runFiles(const content::ContentLibrary& lib, const std::vector<std::string>& files, bool verbose) {
+  int passed = 0, failed = 0;
+  bool error = false, failure = false;
+  for (const std::string& file : files) {
+    ScriptResult r;
+    std::ifstream in(file);
+    if (!in) {
+      r = {ScriptResult::Error, file + ": cannot open the script"};
+    } else {
+      try {
+        SessionOptions so;
+        so.verbose = verbose;
+        Session s(lib, std::move(so));
+        r = runScript(s, in, file);
+      } catch (const std::exception& e) {
+        r = {ScriptResult::Error, file + ": " + e.what()};
+      }
+    }
+    if (r.outcome == ScriptResult::Passed) {
+      ++passed;
+      if (verbose) std::cout << file << ": passed\n";
+    } else {
+      ++failed;
+      std::cout << r.message << "\n";
+      (r.outcome == ScriptResult::Failed ? failure : error) = true;
+    }
+  }
+  std::cout << passed << " passed, " << failed << " failed\n";
+  return error ? 2 : failure ? 1 : 0;
+}
+
+std::string exeDir() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.parent_path().string();
+}
+
+// The tour sits beside the content folder (content/../scenarios), in the source tree as installed.
+std::string findTour(const std::string& contentDir) {
+  std::vector<fs::path> places = {fs::path(contentDir) / ".." / "scenarios" / "tour.scn"};
+  if (std::string d = exeDir(); !d.empty())
+    places.push_back(fs::path(d) / ".." / "share" / "ridgeline" / "scenarios" / "tour.scn");
+  for (auto& p : places) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p.lexically_normal().string();
+  }
+  return "";
+}
+
+int demo(const content::ContentLibrary& lib, bool verbose) {
+  const std::string tour = findTour(lib.dir());
+  if (tour.empty()) {
+    std::cout << "ridgeline: no tour found (looked for scenarios/tour.scn beside " << lib.dir() << ")\n";
+    return 2;
+  }
+  std::ifstream in(tour);
+  ScriptResult r;
+  try {
+    SessionOptions so;
+    so.verbose = verbose;
+    Session s(lib, std::move(so));
+    ScriptOptions opt;
+    opt.narrate = true;
+    r = runScript(s, in, tour, opt);
+  } catch (const std::exception& e) {
+    r = {ScriptResult::Error, tour + ": " + e.what()};
+  }
+  if (r.outcome != ScriptResult::Passed) {
+    std::cout << r.message << "\n";
+    return r.outcome == ScriptResult::Failed ? 1 : 2;
+  }
+  std::cout << "\nThat was the tour. `ridgeline play` lets you ride yourself.\n";
+  return 0;
+}
+
+int inspectScene(const content::ContentLibrary& lib, const std::string& scene) {
+  try {
+    Session s(lib, SessionOptions{});
+    s.loadScene(scene);
+    std::cout << "scene " << scene << " (build index " << s.engine().sceneIndex(scene) << ")\n";
+    printScene(s.engine(), std::cout);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cout << "ridgeline: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Ridgeline: an offline stunt-riding game, played and tested from the terminal.", "ridgeline"};
+  app.set_version_flag("--version", std::string("ridgeline ") + RIDGELINE_VERSION);
+  app.require_subcommand(1);
+
+  std::string contentDir;
+  auto contentOption = [&](CLI::App* sub) {
+    sub->add_option("--content", contentDir, "content folder (default: the installed or source content)")
+        ->check(CLI::ExistingDirectory);
+  };
+
+  PlayOptions po;
+  CLI::App* playCmd =
+      app.add_subcommand("play", "play the game at a prompt (commands are those of scenario scripts)");
+  contentOption(playCmd);
+  playCmd->add_option("--save", po.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)");
+  playCmd->add_flag("--fresh", po.fresh, "start from an empty save; the old one is moved aside, not deleted");
+  playCmd->add_flag("--realtime", po.realtime, "pace frames to real time while waiting");
+  playCmd->add_flag("--verbose", po.verbose, "print the game's log as it happens");
+
+  std::vector<std::string> files;
+  bool verbose = false;
+  CLI::App* runCmd =
+      app.add_subcommand("run", "run scenario scripts; exit 0 all held, 1 an expectation failed, 2 an error");
+  contentOption(runCmd);
+  runCmd->add_flag("--verbose", verbose,
+                   "echo each command with the frame and game time, and the game's log");
+  runCmd->add_option("FILE", files, "scenario scripts")->required();
+
+  CLI::App* demoCmd = app.add_subcommand("demo", "a narrated tour of the game (scenarios/tour.scn)");
+  contentOption(demoCmd);
+  demoCmd->add_flag("--verbose", verbose, "also print the game's log");
+
+  std::string scene;
+  CLI::App* inspectCmd = app.add_subcommand("inspect", "print a scene's objects, components and fields");
+  contentOption(inspectCmd);
+  inspectCmd->add_option("SCENE", scene, "scene name")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);
+    CLI::App* where = &app;
+    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd})
+      if (sub->parsed()) where = sub;
+    std::cerr << "ridgeline: " << e.what() << "\n\n" << where->help();
+    return 2;
+  }
+
+  auto lib = openContent(contentDir);
+  if (!lib) return 2;
+  if (playCmd->parsed()) return play(*lib, po, std::cin, std::cout, ::isatty(0));
+  if (runCmd->parsed()) return runFiles(*lib, files, verbose);
+  if (demoCmd->parsed()) return demo(*lib, verbose);
+  return inspectScene(*lib, scene);
+}
+
+}  // namespace rl::app

@@ -1,0 +1,9 @@
+#pragma once
+// The `ridgeline` command line: play, run, demo and inspect.
+namespace rl::app {
+
+// Exit status: 0 all well, 1 an expectation failed (or the save is held by another game), 2 a
+// script, content or command-line error.
+int main(int argc, char** argv);
+
+}  // namespace rl::app

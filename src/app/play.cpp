@@ -1,0 +1,164 @@
+#include "app/play.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+#include "app/content_api.h"
+#include "app/errors.h"
+#include "app/scenario.h"
+#include "app/screen.h"
+#include "app/session.h"
+
+namespace rl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void printHelp(std::ostream& out) {
+  out << "Commands (one per line; words with blanks go in double quotes):\n";
+  for (const CommandInfo* c : allCommands()) {
+    std::string u = c->usage;
+    if (u.size() < 44) u.resize(44, ' ');
+    out << "  " << u << "  " << c->summary << "\n";
+  }
+  out << "  help                                          this list\n"
+         "  quit                                          save and leave\n"
+         "Expectation forms (after `expect` or `until`), OP one of == != < <= > >=:\n";
+  for (const ExpectInfo* e : allExpectations()) out << "  " << e->usage << "\n";
+  out << "TARGET: Path/To/Object, Name, Class.field[i], #Class or Player; KEY: Name, @field or @field+N.\n";
+}
+
+// Puts the old save (with its log files) aside under a name that is free, and says where.
+bool moveAside(const std::string& path, std::ostream& out) {
+  std::error_code ec;
+  std::string backup;
+  for (int n = 1;; ++n) {
+    backup = path + ".before-fresh-" + std::to_string(n);
+    if (!fs::exists(backup, ec)) break;
+  }
+  fs::rename(path, backup, ec);
+  if (ec) {
+    out << "ridgeline: cannot move the old save " << path << " aside to " << backup << ": " << ec.message()
+        << "\n";
+    return false;
+  }
+  for (const char* side : {"-wal", "-shm"})
+    if (fs::exists(path + side, ec)) fs::rename(path + side, backup + side, ec);
+  out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
+  return true;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+}  // namespace
+
+std::string defaultSavePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "ridgeline" / "save.db").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / "ridgeline" / "save.db").string();
+  return "";
+}
+
+int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
+         bool terminal) {
+  const std::string path = opt.savePath.empty() ? defaultSavePath() : opt.savePath;
+  if (path.empty()) {
+    out << "ridgeline: no place for the save: neither XDG_DATA_HOME nor HOME is set; give --save PATH\n";
+    return 2;
+  }
+  std::unique_ptr<ProgressStore> store;
+  try {
+    std::error_code ec;
+    if (opt.fresh && fs::exists(path, ec)) {
+      // Opened first so that a save another game holds is refused, not moved from under it.
+      ProgressStore::openFile(path)->close();
+      if (!moveAside(path, out)) return 1;
+    }
+    std::string notice;
+    store = ProgressStore::openFile(path, &notice);
+    if (!notice.empty()) out << notice << "\n";
+  } catch (const StoreError& e) {
+    out << "ridgeline: " << e.what() << "\n";
+    return 1;
+  }
+
+  SessionOptions so;
+  so.out = &out;
+  so.verbose = opt.verbose;
+  so.realtime = opt.realtime;
+  so.interactive = true;
+  so.store = std::move(store);
+  Session session(lib, std::move(so));
+  Scenario sc(session);
+
+  auto report = [&](std::exception_ptr e) {
+    std::string msg;
+    ScriptResult::Outcome o = classify(e, &msg);
+    out << (o == ScriptResult::Failed ? "failed: " : "error: ") << msg << "\n";
+  };
+
+  out << "Ridgeline " << RIDGELINE_VERSION << " (save: " << path
+      << "). Type help for the commands, quit to leave.\n";
+  if (session.engine().buildList().empty()) {
+    out << "The content in " << lib.dir() << " has an empty build list: there is no scene to launch.\n";
+  } else {
+    try {
+      session.launch();
+    } catch (...) {
+      report(std::current_exception());
+    }
+  }
+  printScreen(session.engine(), out);
+
+  std::string line;
+  while (true) {
+    if (terminal) out << "> " << std::flush;
+    if (!std::getline(in, line)) break;
+    const std::string text = trim(line);
+    if (text.empty() || text[0] == '#') continue;
+    if (!terminal) out << "> " << text << "\n";
+    if (text == "quit" || text == "exit") break;
+    if (text == "help") {
+      printHelp(out);
+      continue;
+    }
+    std::string first;
+    try {
+      auto words = tokenize(text);
+      first = words.empty() ? "" : words[0].text;
+      sc.execute(words);
+      if (first == "expect") out << "ok\n";
+    } catch (const std::invalid_argument& e) {
+      out << "error: " << e.what() << "\n";
+      continue;
+    } catch (...) {
+      report(std::current_exception());
+    }
+    if (session.engine().platform.quitRequested()) {
+      out << "The game quit.\n";
+      break;
+    }
+    // Commands that only look change nothing on the screen.
+    if (first != "show" && first != "inspect" && first != "prefs" && first != "expect")
+      printScreen(session.engine(), out);
+  }
+  try {
+    session.shutdown();
+  } catch (const std::exception& e) {
+    out << "ridgeline: " << e.what() << "\n";
+    return 1;
+  }
+  if (terminal) out << "\n";
+  out << "Saved to " << path << ".\n";
+  return 0;
+}
+
+}  // namespace rl::app

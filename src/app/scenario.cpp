@@ -1,0 +1,171 @@
+#include "app/scenario.h"
+
+#include <algorithm>
+#include <cassert>
+#include <istream>
+#include <map>
+#include <ostream>
+
+#include "app/errors.h"
+#include "app/screen.h"
+#include "engine/format.h"
+
+namespace rl::app {
+
+namespace {
+std::map<std::string, CommandInfo, std::less<>>& commandTable() {
+  static std::map<std::string, CommandInfo, std::less<>> t;
+  return t;
+}
+std::map<std::string, ExpectInfo, std::less<>>& expectTable() {
+  static std::map<std::string, ExpectInfo, std::less<>> t;
+  return t;
+}
+
+std::string trim(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string_view::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(a, b - a + 1));
+}
+}  // namespace
+
+bool registerCommand(std::string name, CommandHandler run, std::string usage, std::string summary) {
+  auto& t = commandTable();
+  assert(!t.count(name) && "scenario command registered twice");
+  CommandInfo info{name, std::move(usage), std::move(summary), std::move(run)};
+  t.emplace(std::move(name), std::move(info));
+  return true;
+}
+
+bool registerExpectation(std::string name, ExpectHandler check, std::string usage) {
+  auto& t = expectTable();
+  assert(!t.count(name) && "expectation form registered twice");
+  ExpectInfo info{name, std::move(usage), std::move(check)};
+  t.emplace(std::move(name), std::move(info));
+  return true;
+}
+
+const CommandInfo* findCommand(std::string_view name) {
+  auto& t = commandTable();
+  auto it = t.find(name);
+  return it == t.end() ? nullptr : &it->second;
+}
+
+const ExpectInfo* findExpectation(std::string_view name) {
+  auto& t = expectTable();
+  auto it = t.find(name);
+  return it == t.end() ? nullptr : &it->second;
+}
+
+std::vector<const CommandInfo*> allCommands() {
+  std::vector<const CommandInfo*> out;
+  for (auto& [n, c] : commandTable()) out.push_back(&c);
+  return out;
+}
+
+std::vector<const ExpectInfo*> allExpectations() {
+  std::vector<const ExpectInfo*> out;
+  for (auto& [n, c] : expectTable()) out.push_back(&c);
+  return out;
+}
+
+void Scenario::execute(const std::vector<Token>& words) {
+  if (words.empty()) return;
+  const CommandInfo* cmd = words[0].quoted ? nullptr : findCommand(words[0].text);
+  if (!cmd) throw UsageError("unknown command '" + words[0].text + "'");
+  usage_ = cmd->usage;
+  cmd->run(*this, Args(words.begin() + 1, words.end()));
+}
+
+Check Scenario::evaluate(const Args& condition) {
+  if (condition.empty())
+    throw UsageError("an expectation form is missing (scene, active, text, pref, field, ...)");
+  const ExpectInfo* form = condition[0].quoted ? nullptr : findExpectation(condition[0].text);
+  if (!form) {
+    std::string names;
+    for (auto* f : allExpectations()) names += (names.empty() ? "" : ", ") + f->name;
+    throw UsageError("unknown expectation '" + condition[0].text + "' (forms: " + names + ")");
+  }
+  const std::string saved = usage_;
+  usage_ = "expect " + form->usage;
+  Check c = form->check(*this, Args(condition.begin() + 1, condition.end()));
+  usage_ = saved;
+  return c;
+}
+
+void Scenario::usageError() const {
+  throw UsageError("usage: " + usage_);
+}
+
+double Scenario::number(const Token& t, std::string_view what) const {
+  auto f = t.quoted ? std::nullopt : parseFloat(t.text);
+  if (!f) throw UsageError(std::string(what) + " must be a number, not '" + t.text + "'");
+  return *f;
+}
+
+int Scenario::wholeNumber(const Token& t, std::string_view what) const {
+  auto i = t.quoted ? std::nullopt : parseInt(t.text);
+  if (!i) throw UsageError(std::string(what) + " must be a whole number, not '" + t.text + "'");
+  return *i;
+}
+
+ScriptResult::Outcome classify(std::exception_ptr e, std::string* message) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const ExpectationFailure& f) {
+    *message = f.what();
+    return ScriptResult::Failed;
+  } catch (const std::exception& x) {
+    // Script errors, content errors, a store that failed, or the game itself throwing: none of
+    // them is an expectation that did not hold.
+    *message = x.what();
+    return ScriptResult::Error;
+  }
+}
+
+ScriptResult runScript(Session& s, std::istream& in, const std::string& file, const ScriptOptions& opt) {
+  Scenario sc(s);
+  std::string line;
+  int lineNo = 0;
+  bool stepOpen = false;
+  auto endStep = [&] {
+    if (stepOpen) printScreen(s.engine(), s.out());
+    stepOpen = false;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const std::string text = trim(line);
+    if (opt.narrate && text.rfind("# say:", 0) == 0) {
+      endStep();
+      s.out() << "\n" << trim(std::string_view(text).substr(6)) << "\n";
+      stepOpen = true;
+      continue;
+    }
+    try {
+      std::vector<Token> words;
+      try {
+        words = tokenize(line);
+      } catch (const std::invalid_argument& e) {
+        throw ScriptError(e.what());
+      }
+      if (words.empty()) continue;
+      if (s.verbose())
+        s.out() << "[frame " << s.engine().time.frameCount
+                << ", t=" << formatFixed(s.engine().time.gameTime, 2) << "s] " << text << "\n";
+      else if (opt.narrate)
+        s.out() << "  > " << text << "\n";
+      sc.execute(words);
+    } catch (...) {
+      ScriptResult r;
+      std::string msg;
+      r.outcome = classify(std::current_exception(), &msg);
+      r.message = file + ":" + std::to_string(lineNo) + ": " + msg;
+      return r;
+    }
+  }
+  endStep();
+  return {};
+}
+
+}  // namespace rl::app

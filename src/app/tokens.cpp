@@ -1,0 +1,107 @@
+#include "app/tokens.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace rl::app {
+
+std::vector<Token> tokenize(std::string_view line) {
+  std::vector<Token> out;
+  size_t i = 0;
+  const size_t n = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (i < n) {
+    while (i < n && blank(line[i])) ++i;
+    // A word of its own that is "#" or starts with "# " opens a comment, and so does a "#" that
+    // begins the line; "#Class", "#2" and "#FF0000" further on are words.
+    if (i >= n) break;
+    if (line[i] == '#' && (out.empty() || i + 1 >= n || blank(line[i + 1]))) break;
+    Token t;
+    while (i < n && !blank(line[i])) {
+      if (line[i] != '"') {
+        t.text += line[i++];
+        continue;
+      }
+      t.quoted = true;
+      const size_t open = i++;
+      bool closed = false;
+      while (i < n) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\') {
+          if (i >= n || (line[i] != '"' && line[i] != '\\'))
+            throw std::invalid_argument("bad escape in quoted text at column " + std::to_string(i) +
+                                        ": only \\\" and \\\\ are allowed");
+          c = line[i++];
+        }
+        t.text += c;
+      }
+      if (!closed)
+        throw std::invalid_argument("unterminated quote starting at column " + std::to_string(open + 1));
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+bool isIntegerText(std::string_view s) {
+  size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+std::optional<int> parseInt(std::string_view s) {
+  if (!isIntegerText(s)) return std::nullopt;
+  if (s[0] == '+') s.remove_prefix(1);
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> parseFloat(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  // Only plain decimal forms: no hex, inf or nan, which strtof would take.
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
+  }
+  if (!digits) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool exp = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, exp = true;
+    if (!exp) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  std::string copy(s);
+  float v = std::strtof(copy.c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string quote(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace rl::app

@@ -1,0 +1,30 @@
+#pragma once
+// Splitting a scenario line into words: blanks separate words, double quotes group blanks into a
+// word (with \" and \\ escapes), and # starts a comment where it begins the line or stands alone
+// before a blank (so that "#Class", "#2" and "#FF0000" stay words).
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rl::app {
+
+struct Token {
+  std::string text;
+  bool quoted = false;  // some part of the word was written in double quotes
+};
+
+// Throws std::invalid_argument for an unterminated quote or a bad escape.
+std::vector<Token> tokenize(std::string_view line);
+
+// Numbers as scripts write them: an optional sign, digits, an optional fraction and exponent.
+// Quoted words are never numbers.
+bool isIntegerText(std::string_view s);
+std::optional<int> parseInt(std::string_view s);
+std::optional<float> parseFloat(std::string_view s);
+
+// Text in double quotes for display, with quotes, backslashes and line breaks escaped.
+std::string quote(std::string_view s);
+
+}  // namespace rl::app
