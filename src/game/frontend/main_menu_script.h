@@ -312,6 +312,32 @@ class MainMenuScript : public rl::Component {
   rl::Routine Loadingrm(std::string scene);
   rl::Routine Loadingfm(std::string scene);
   rl::Routine Loadingfly(std::string scene);
+
+ private:
+  struct LevelList;  // what differs between the five lists other than the career's
+  static const LevelList kTimeTrialList, kRampList, kFlyingList, kFreeRideList, kHurdleList;
+
+  void show(const rl::Ref<rl::GameObject>& obj, bool on);
+  void showCoins(const rl::Ref<rl::Text>& text);
+  void showGems(const rl::Ref<rl::Text>& text);
+  // An entry of a content array, or none (with a warning naming the field) when the index is outside.
+  rl::GameObject* entry(const std::vector<rl::Ref<rl::GameObject>>& list, int i, const char* field);
+  void showOnly(const std::vector<rl::Ref<rl::GameObject>>& list, int i, const char* field);
+  void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list);
+  void setModeFlags(int level, int timeTrial, int ramp, int hurdle, int freeRide);
+  void startLoad(const char* routine, rl::Routine r);
+
+  // Keys whose names are content, through the settings asset; an unset asset is an error in the log.
+  _playerPrefsController* data(const char* op);
+  int dataInt(std::string _playerPrefsController::*key, const char* op);
+  void setDataInt(std::string _playerPrefsController::*key, int v, const char* op);
+  float dataFloat(std::string _playerPrefsController::*key, const char* op);
+  void setDataFloat(std::string _playerPrefsController::*key, float v, const char* op);
+
+  void refreshList(const LevelList& l);
+  void selectInList(const LevelList& l, int level);
+  void buyWithGems(int price, const rl::Ref<rl::GameObject>& buyButton);
+  void putTexture(const rl::Ref<rl::Material>& material, int t, const char* op);
 };
 
 }  // namespace game
