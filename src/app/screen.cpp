@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <set>
+#include <sstream>
 
 #include "app/targets.h"
 #include "app/tokens.h"
@@ -65,10 +66,14 @@ void showUnder(const GameObject& g, int depth, std::set<const GameObject*>& labe
 void findCanvases(const GameObject& g, std::ostream& out, bool& any) {
   if (!g.activeInHierarchy() || g.destroyed()) return;
   if (auto* c = g.get<Canvas>(); c && c->enabled()) {
-    any = true;
-    out << "[canvas] " << g.name() << "\n";
+    // A canvas whose panels are all hidden shows nothing, so it is not listed either.
+    std::ostringstream lines;
     std::set<const GameObject*> labels;
-    for (auto& ch : g.children()) showUnder(*ch, 1, labels, out);
+    for (auto& ch : g.children()) showUnder(*ch, 1, labels, lines);
+    if (lines.tellp() > 0) {
+      any = true;
+      out << "[canvas] " << g.name() << "\n" << lines.str();
+    }
     return;
   }
   for (auto& ch : g.children()) findCanvases(*ch, out, any);

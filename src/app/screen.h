@@ -14,7 +14,8 @@ namespace rl::app {
 //       [text] Title "Ridgeline"
 //       [button] Play "PLAY" (clickable)
 //       [slider] Volume 0.5
-// Objects without a visible widget are skipped; a button's or toggle's label text shows on its line.
+// Objects without a visible widget are skipped, and so is a canvas that shows none; a button's or
+// toggle's label text shows on its line.
 void printScreen(Engine& e, std::ostream& out);
 
 // The object, its components and their fields; with children, the whole subtree.

@@ -168,8 +168,10 @@ TEST(Play, ReadsCommandsShowsTheScreenAndKeepsTheSave) {
     EXPECT_TRUE(has(first.out, part)) << part << "\n---\n" << first.out;
   EXPECT_TRUE(has(first.out, "Saved to " + save + ".\n")) << first.out;
 
-  Ran again = ridgeline(args, "expect pref Coins == 3\n");
+  Ran again = ridgeline(args, "expect pref Coins == 3\npref set Gems int 2\nrelaunch\nexpect pref Gems == 2\n");
   EXPECT_FALSE(has(again.out, "failed:")) << again.out;
+  EXPECT_FALSE(has(again.out, "error:")) << again.out;
+  EXPECT_TRUE(has(again.out, "> expect pref Gems == 2\nok\n")) << again.out;
 
   Ran fresh = ridgeline(args + " --fresh", "expect pref Coins absent\n");
   EXPECT_EQ(fresh.status, 0) << fresh.out;

@@ -245,9 +245,9 @@ const Case kInput[] = {
      "AppProbe.axisSeen == 1.5\n",
      Outcome::Passed, ""},
     {"teleport_moves_the_root",
-     "launch\nteleport Seat Flag\nexpect near Seat Flag 0.001\nexpect near Rider Flag 1.001\nexpect near "
-     "Rider Flag 0.9\n",
-     Outcome::Failed, "t.scn:5: expected Rider within 0.9 of Flag, got distance 1"},
+     "launch\nset Rider:Rigidbody.velocity 0,0,5\nteleport Seat Flag\nexpect field Rider:Rigidbody.velocity == 0,0,0\n"
+     "frames 3\nexpect near Seat Flag 0.001\nexpect near Rider Flag 1.001\nexpect near Rider Flag 0.9\n",
+     Outcome::Failed, "t.scn:8: expected Rider within 0.9 of Flag, got distance 1"},
     {"drive",
      "launch\ndrive 0.5\nexpect field AppProbe.gasFrames == 30\nexpect field Pedal:VehicleButton.pressed == "
      "false\n",
