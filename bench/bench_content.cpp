@@ -61,14 +61,18 @@ const std::string& contentDir() {
     std::ostringstream s;
     s << "{ \"objects\": [\n";
     for (int i = 0; i < kSections; ++i) {
-      s << (i ? ",\n" : "") << "{ \"name\": \"Section" << i << "\", \"id\": \"s" << i << "\", \"position\": [" << i * 10
-        << ", 0, 0], \"components\": [ { \"class\": \"BenchNote\", \"text\": \"section\", \"target\": \"./Item0\" } ],"
+      s << (i ? ",\n" : "") << "{ \"name\": \"Section" << i << "\", \"id\": \"s" << i << "\", \"position\": ["
+        << i * 10
+        << ", 0, 0], \"components\": [ { \"class\": \"BenchNote\", \"text\": \"section\", \"target\": "
+           "\"./Item0\" } ],"
         << " \"children\": [";
       for (int j = 0; j < kPlain; ++j) {
-        s << (j ? "," : "") << "\n { \"name\": \"Item" << j << "\", \"position\": [" << j << ", 1, 2], \"rotation\": [0, "
-          << j << ", 0], \"components\": [ { \"class\": \"BenchNote\", \"count\": " << j << ", \"speed\": 1.5,"
+        s << (j ? "," : "") << "\n { \"name\": \"Item" << j << "\", \"position\": [" << j
+          << ", 1, 2], \"rotation\": [0, " << j
+          << ", 0], \"components\": [ { \"class\": \"BenchNote\", \"count\": " << j << ", \"speed\": 1.5,"
           << " \"dir\": [0, 0, 1], \"tint\": \"#80FF20\", \"target\": \""
-          << (j ? "../Item" + std::to_string(j - 1) : std::string("..")) << "\", \"peer\": \"@s" << i << "\" } ] }";
+          << (j ? "../Item" + std::to_string(j - 1) : std::string("..")) << "\", \"peer\": \"@s" << i
+          << "\" } ] }";
       }
       for (int k = 0; k < kCopies; ++k) {
         s << ",\n { \"template\": \"Coin\", \"name\": \"Coin" << k << "\", \"position\": [" << k << ", 0, 5],"

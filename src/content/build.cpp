@@ -9,7 +9,9 @@ namespace {
 // Below this many children a scan is cheaper than building an index.
 constexpr size_t kIndexFrom = 16;
 
-const ClassInfo* classOf(const Object& o) { return registry::byType(typeid(o)); }
+const ClassInfo* classOf(const Object& o) {
+  return registry::byType(typeid(o));
+}
 }  // namespace
 
 Builder::Builder(std::string file, Where where, Catalog& catalog)
@@ -19,7 +21,8 @@ void Builder::fail(const std::string& ptr, std::string reason) const {
   throw ContentError(file_, ptr, std::move(reason));
 }
 
-GameObject* Builder::build(const ObjSpec& s, GameObject* parent, std::vector<std::unique_ptr<GameObject>>* roots) {
+GameObject* Builder::build(const ObjSpec& s, GameObject* parent,
+                           std::vector<std::unique_ptr<GameObject>>* roots) {
   std::unique_ptr<GameObject> g;
   if (s.templ.empty()) {
     g = std::make_unique<GameObject>(*s.name);
@@ -40,7 +43,9 @@ GameObject* Builder::build(const ObjSpec& s, GameObject* parent, std::vector<std
   return raw;
 }
 
-void Builder::fill(GameObject& g, const ObjSpec& s) { apply(g, s, false); }
+void Builder::fill(GameObject& g, const ObjSpec& s) {
+  apply(g, s, false);
+}
 
 void Builder::apply(GameObject& g, const ObjSpec& s, bool merge) {
   if (s.name) g.setName(*s.name);
@@ -71,8 +76,9 @@ void Builder::apply(GameObject& g, const ObjSpec& s, bool merge) {
         fail(o.pathPointer, "override path '" + o.pathText + "' resolves to nothing: no object '" + step +
                                 "' under '" + describe(t) + "'");
       if (f.count > 1)
-        fail(o.pathPointer, "override path '" + o.pathText + "' resolves to several objects: " +
-                                std::to_string(f.count) + " objects named '" + step + "' under '" + describe(t) + "'");
+        fail(o.pathPointer, "override path '" + o.pathText +
+                                "' resolves to several objects: " + std::to_string(f.count) +
+                                " objects named '" + step + "' under '" + describe(t) + "'");
       t = f.first;
     }
     if (o.patch) {
@@ -109,7 +115,7 @@ void Builder::setFields(Object& target, GameObject* ctx, const std::vector<Field
       pending_.push_back({&target, ctx, &f});
       continue;
     }
-    assign(target, *f.field, f.value.literal, f.pointer);
+    assign(target, *f.field, f.value.literal, f.value.pointer);
   }
 }
 
@@ -128,7 +134,7 @@ void Builder::resolve() {
   indexed_ = true;
   index_.clear();
   for (const Pending& p : pending_) {
-    assign(*p.target, *p.field->field, resolveValue(p.field->value, p.ctx), p.field->pointer);
+    assign(*p.target, *p.field->field, resolveValue(p.field->value, p.ctx), p.field->value.pointer);
   }
   pending_.clear();
 }
@@ -177,7 +183,8 @@ GameObject* Builder::resolvePath(const PathRef& p, GameObject* ctx, const std::s
     Found f = findChild(nullptr, p.steps[0]);
     if (f.count == 0) fail(ptr, head + "nothing: no root object '" + p.steps[0] + "'");
     if (f.count > 1)
-      fail(ptr, head + "several objects: " + std::to_string(f.count) + " root objects are named '" + p.steps[0] + "'");
+      fail(ptr, head + "several objects: " + std::to_string(f.count) + " root objects are named '" +
+                    p.steps[0] + "'");
     cur = f.first;
     i = 1;
   } else if (p.base == PathRef::Base::Id) {
@@ -197,8 +204,8 @@ GameObject* Builder::resolvePath(const PathRef& p, GameObject* ctx, const std::s
     Found f = findChild(cur, step);
     if (f.count == 0) fail(ptr, head + "nothing: no object '" + step + "' under '" + describe(cur) + "'");
     if (f.count > 1)
-      fail(ptr, head + "several objects: " + std::to_string(f.count) + " objects named '" + step + "' under '" +
-                    describe(cur) + "'");
+      fail(ptr, head + "several objects: " + std::to_string(f.count) + " objects named '" + step +
+                    "' under '" + describe(cur) + "'");
     cur = f.first;
   }
   return cur;
@@ -211,13 +218,15 @@ Value Builder::refTo(GameObject* g, const ClassInfo* want, const ClassInfo* cls,
   const ClassInfo* c = cls ? cls : want;
   Component* comp = g->getByClass(*c);
   if (!comp)
-    fail(ptr, "reference '" + text + "' resolves to nothing: '" + describe(g) + "' has no " + c->name + " component");
+    fail(ptr, "reference '" + text + "' resolves to nothing: '" + describe(g) + "' has no " + c->name +
+                  " component");
   return Value(comp->handle());
 }
 
 Value Builder::resolveValue(const ValueSpec& v, GameObject* ctx) {
   switch (v.kind) {
-    case ValueSpec::Kind::Literal: return v.literal;
+    case ValueSpec::Kind::Literal:
+      return v.literal;
     case ValueSpec::Kind::List: {
       ValueList l;
       l.reserve(v.items.size());
@@ -238,7 +247,8 @@ Value Builder::resolveValue(const ValueSpec& v, GameObject* ctx) {
              "no asset '" + v.name + "'" + (v.want ? " of class " + v.want->name : std::string()));
       return Value(a->handle());
     }
-    case ValueSpec::Kind::Binding: return resolveBinding(*v.binding, ctx);
+    case ValueSpec::Kind::Binding:
+      return resolveBinding(*v.binding, ctx);
   }
   return {};
 }
@@ -262,7 +272,8 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
     fail(opPtr, "operation '" + b.opName + "' takes " + std::to_string(op->args.size()) +
                     " arguments; a binding passes at most one");
   if (op->args.empty() && (b.arg || b.dynamic))
-    fail(childPointer(b.pointer, b.arg ? "arg" : "dynamic"), "operation '" + b.opName + "' takes no argument");
+    fail(childPointer(b.pointer, b.arg ? "arg" : "dynamic"),
+         "operation '" + b.opName + "' takes no argument");
   if (op->args.size() == 1 && !b.arg && !b.dynamic)
     fail(b.pointer, "operation '" + b.opName + "' takes one argument (" + op->args[0].describe() +
                         "): give \"arg\" or \"dynamic\": true");
@@ -272,7 +283,8 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
     const Json* a = &*b.arg;
     std::string ptr = childPointer(b.pointer, "arg");
     if (a->is_object() && a->size() == 1 && a->contains("ref")) {
-      if (t.kind != Kind::Ref) fail(ptr, "operation '" + b.opName + "' takes " + t.describe() + ", not a reference");
+      if (t.kind != Kind::Ref)
+        fail(ptr, "operation '" + b.opName + "' takes " + t.describe() + ", not a reference");
       a = &(*a)["ref"];
       ptr = childPointer(ptr, "ref");
     }

@@ -15,7 +15,10 @@ std::string joinWhat(const std::string& file, const std::string& pointer, const 
 }  // namespace
 
 ContentError::ContentError(std::string f, std::string p, std::string r)
-    : std::runtime_error(joinWhat(f, p, r)), file(std::move(f)), pointer(std::move(p)), reason(std::move(r)) {}
+    : std::runtime_error(joinWhat(f, p, r)),
+      file(std::move(f)),
+      pointer(std::move(p)),
+      reason(std::move(r)) {}
 
 namespace detail {
 
@@ -38,14 +41,19 @@ std::string childPointer(const std::string& ptr, std::string_view key) {
   out.reserve(ptr.size() + key.size() + 1);
   out += '/';
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
 
-std::string childPointer(const std::string& ptr, size_t index) { return ptr + "/" + std::to_string(index); }
+std::string childPointer(const std::string& ptr, size_t index) {
+  return ptr + "/" + std::to_string(index);
+}
 
 namespace {
 
@@ -58,7 +66,8 @@ TypeDesc plain(Kind k) {
 // The JSON value as the Value reflection would have been given, for its mismatch text.
 Value natural(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::boolean: return Value(j.get<bool>());
+    case Json::value_t::boolean:
+      return Value(j.get<bool>());
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
       if (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT_MAX)
@@ -66,14 +75,17 @@ Value natural(const Json& j) {
         return Value(int(j.get<int64_t>()));
       return Value(j.get<double>());
     }
-    case Json::value_t::number_float: return Value(j.get<double>());
-    case Json::value_t::string: return Value(j.get<std::string>());
+    case Json::value_t::number_float:
+      return Value(j.get<double>());
+    case Json::value_t::string:
+      return Value(j.get<std::string>());
     case Json::value_t::array: {
       ValueList l;
       for (auto& e : j) l.push_back(e.is_object() ? Value(std::string("{...}")) : natural(e));
       return Value(std::move(l));
     }
-    default: return Value();
+    default:
+      return Value();
   }
 }
 
@@ -179,7 +191,8 @@ PathRef Compiler::path(const std::string& text, const std::string& ptr) {
     idUses_.push_back({p.id, ptr, template_});
   } else if (body[0] == '/') {
     if (where_ == Where::Template)
-      fail(ptr, "absolute path '" + text + "' in a template: a template refers to its own objects with './', '../' or '@id'");
+      fail(ptr, "absolute path '" + text +
+                    "' in a template: a template refers to its own objects with './', '../' or '@id'");
     p.base = PathRef::Base::Root;
     split(std::string_view(body).substr(1));
   } else if (body == "." || body == ".." || body.starts_with("./") || body.starts_with("../")) {
@@ -236,13 +249,18 @@ ValueSpec Compiler::value(const TypeDesc& t, const Json& j, const std::string& p
       float f[4] = {0, 0, 0, 1};
       std::optional<glm::vec4> hex;
       if (j.is_string()) hex = hexColour(j.get<std::string>());
-      if (hex) v.literal = Value(*hex);
-      else if (numbers(j, 3, f) || numbers(j, 4, f)) v.literal = Value(glm::vec4(f[0], f[1], f[2], f[3]));
-      else fail(ptr, mismatch(t, j) + " (write [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\")");
+      if (hex)
+        v.literal = Value(*hex);
+      else if (numbers(j, 3, f) || numbers(j, 4, f))
+        v.literal = Value(glm::vec4(f[0], f[1], f[2], f[3]));
+      else
+        fail(ptr, mismatch(t, j) + " (write [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\")");
       break;
     }
-    case Kind::Ref: return ref(t, j, ptr);
-    case Kind::Binding: return binding(j, ptr);
+    case Kind::Ref:
+      return ref(t, j, ptr);
+    case Kind::Binding:
+      return binding(j, ptr);
     case Kind::List: {
       if (!j.is_array()) fail(ptr, mismatch(t, j));
       TypeDesc e;
@@ -266,7 +284,8 @@ ValueSpec Compiler::value(const TypeDesc& t, const Json& j, const std::string& p
       }
       break;
     }
-    case Kind::None: fail(ptr, "the field has no type content can set");
+    case Kind::None:
+      fail(ptr, "the field has no type content can set");
   }
   return v;
 }
@@ -292,7 +311,8 @@ ValueSpec Compiler::ref(const TypeDesc& t, const Json& j, const std::string& ptr
     v.path = path(j.get<std::string>(), ptr);
     if (v.path.cls) {
       if (want->isA(*b.gameObject))
-        fail(ptr, "reference '" + v.path.text + "' names a component class, but the field refers to a GameObject");
+        fail(ptr,
+             "reference '" + v.path.text + "' names a component class, but the field refers to a GameObject");
       if (!anyObject && !v.path.cls->isA(*want))
         fail(ptr, "reference '" + v.path.text + "': " + v.path.cls->name + " is not a " + want->name);
     }
@@ -302,7 +322,8 @@ ValueSpec Compiler::ref(const TypeDesc& t, const Json& j, const std::string& ptr
     const std::string& key = j.begin().key();
     const std::string name = j.begin().value().get<std::string>();
     if (key == "template" && !wantsAsset) {
-      if (names_ && !names_->templates.count(name)) fail(childPointer(ptr, "template"), "no template '" + name + "'");
+      if (names_ && !names_->templates.count(name))
+        fail(childPointer(ptr, "template"), "no template '" + name + "'");
       v.kind = ValueSpec::Kind::Template;
       v.name = name;
       refs_.push_back({name, ptr, template_});
@@ -331,7 +352,8 @@ ValueSpec Compiler::binding(const Json& j, const std::string& ptr) {
       if (!x.is_string()) fail(cp, mismatch(plain(Kind::String), x));
       if (where_ == Where::Asset) fail(cp, "an asset cannot refer to objects by path");
       spec->target = path(x.get<std::string>(), cp);
-      if (spec->target.cls) fail(cp, "a binding's target is an object: drop ':" + spec->target.cls->name + "'");
+      if (spec->target.cls)
+        fail(cp, "a binding's target is an object: drop ':" + spec->target.cls->name + "'");
       hasTarget = true;
     } else if (k == "op") {
       if (!x.is_string()) fail(cp, mismatch(plain(Kind::String), x));
@@ -390,7 +412,7 @@ CompSpec Compiler::component(const Json& j, const std::string& ptr) {
     }
     const FieldInfo* f = c.cls->field(k);
     if (!f) fail(fp, "class " + cls + " has no field '" + k + "'");
-    c.fields.push_back({f, fp, value(f->type, x, fp)});
+    c.fields.push_back({f, value(f->type, x, fp)});
   }
   return c;
 }
@@ -413,15 +435,18 @@ OverrideSpec Compiler::override_(const Json& j, const std::string& ptr) {
       if (end == std::string_view::npos) end = s.size();
       std::string_view step = s.substr(start, end - start);
       if (step.empty() || step == "." || step == "..")
-        fail(o.pathPointer, "override path '" + o.pathText + "' must name a descendant of the copy, e.g. \"Body/Glow\"");
+        fail(o.pathPointer,
+             "override path '" + o.pathText + "' must name a descendant of the copy, e.g. \"Body/Glow\"");
       o.path.emplace_back(step);
       start = end + 1;
     }
   }
   Json rest = j;
   rest.erase("path");
-  if (rest.contains("class")) o.comp = component(rest, ptr);
-  else o.patch = std::make_unique<ObjSpec>(object(rest, ptr, true));
+  if (rest.contains("class"))
+    o.comp = component(rest, ptr);
+  else
+    o.patch = std::make_unique<ObjSpec>(object(rest, ptr, true));
   return o;
 }
 
@@ -430,52 +455,61 @@ ObjSpec Compiler::object(const Json& j, const std::string& ptr, bool patch) {
   ObjSpec o;
   o.pointer = ptr;
   if (!patch) ++objects_;
-  auto str = [&](const Json& x, const std::string& cp) {
-    if (!x.is_string()) fail(cp, mismatch(plain(Kind::String), x));
-    return x.get<std::string>();
-  };
-  auto vec = [&](const Json& x, const std::string& cp) {
-    return value(plain(Kind::Vec3), x, cp).literal.as<glm::vec3>();
-  };
   for (auto& [k, x] : j.items()) {
-    const std::string cp = childPointer(ptr, k);
+    // Most keys need their pointer only for an error message.
+    auto cp = [&, &k = k] { return childPointer(ptr, k); };
+    auto str = [&] {
+      if (!x.is_string()) fail(cp(), mismatch(plain(Kind::String), x));
+      return x.get<std::string>();
+    };
+    auto vec = [&] {
+      float f[3];
+      if (!numbers(x, 3, f)) fail(cp(), mismatch(plain(Kind::Vec3), x));
+      return glm::vec3(f[0], f[1], f[2]);
+    };
     if (k == "name") {
-      o.name = str(x, cp);
+      o.name = str();
     } else if (k == "id") {
-      o.id = str(x, cp);
-      if (o.id.empty()) fail(cp, "empty id");
-      auto [it, fresh] = ids_.emplace(o.id, IdInfo{cp, template_});
-      if (!fresh) fail(cp, "duplicate id '" + o.id + "' (first at " + it->second.pointer + ")");
+      o.id = str();
+      if (o.id.empty()) fail(cp(), "empty id");
+      auto [it, fresh] = ids_.emplace(o.id, IdInfo{cp(), template_});
+      if (!fresh) fail(cp(), "duplicate id '" + o.id + "' (first at " + it->second.pointer + ")");
     } else if (k == "tag") {
-      o.tag = str(x, cp);
+      o.tag = str();
     } else if (k == "active") {
-      o.active = value(plain(Kind::Bool), x, cp).literal.as<bool>();
+      if (!x.is_boolean()) fail(cp(), mismatch(plain(Kind::Bool), x));
+      o.active = x.get<bool>();
     } else if (k == "layer") {
-      o.layer = value(plain(Kind::Int), x, cp).literal.as<int>();
+      auto i = wholeInt(x);
+      if (!i) fail(cp(), mismatch(plain(Kind::Int), x));
+      o.layer = *i;
     } else if (k == "position") {
-      o.position = vec(x, cp);
+      o.position = vec();
     } else if (k == "rotation") {
-      o.rotation = vec(x, cp);
+      o.rotation = vec();
     } else if (k == "scale") {
-      o.scale = vec(x, cp);
+      o.scale = vec();
     } else if (k == "components") {
-      if (!x.is_array()) fail(cp, "expected a list of components, got " + shortDump(x));
+      const std::string p = cp();
+      if (!x.is_array()) fail(p, "expected a list of components, got " + shortDump(x));
       o.components.reserve(x.size());
-      for (size_t i = 0; i < x.size(); ++i) o.components.push_back(component(x[i], childPointer(cp, i)));
+      for (size_t i = 0; i < x.size(); ++i) o.components.push_back(component(x[i], childPointer(p, i)));
     } else if (k == "children") {
-      if (!x.is_array()) fail(cp, "expected a list of objects, got " + shortDump(x));
+      const std::string p = cp();
+      if (!x.is_array()) fail(p, "expected a list of objects, got " + shortDump(x));
       o.children.reserve(x.size());
-      for (size_t i = 0; i < x.size(); ++i) o.children.push_back(object(x[i], childPointer(cp, i)));
+      for (size_t i = 0; i < x.size(); ++i) o.children.push_back(object(x[i], childPointer(p, i)));
     } else if (k == "template" && !patch) {
-      o.templ = str(x, cp);
-      o.templPointer = cp;
-      if (names_ && !names_->templates.count(o.templ)) fail(cp, "no template '" + o.templ + "'");
-      copies_.push_back({o.templ, cp, template_});
+      o.templ = str();
+      o.templPointer = cp();
+      if (names_ && !names_->templates.count(o.templ)) fail(o.templPointer, "no template '" + o.templ + "'");
+      copies_.push_back({o.templ, o.templPointer, template_});
     } else if (k == "overrides" && !patch) {
-      if (!x.is_array()) fail(cp, "expected a list of overrides, got " + shortDump(x));
-      for (size_t i = 0; i < x.size(); ++i) o.overrides.push_back(override_(x[i], childPointer(cp, i)));
+      const std::string p = cp();
+      if (!x.is_array()) fail(p, "expected a list of overrides, got " + shortDump(x));
+      for (size_t i = 0; i < x.size(); ++i) o.overrides.push_back(override_(x[i], childPointer(p, i)));
     } else {
-      fail(cp, "unknown key '" + k + "' in an object (an object has " + kObjectKeys + ")");
+      fail(cp(), "unknown key '" + k + "' in an object (an object has " + kObjectKeys + ")");
     }
   }
   if (!patch && o.templ.empty() && !o.name) fail(ptr, "missing \"name\"");
@@ -486,7 +520,8 @@ ObjSpec Compiler::object(const Json& j, const std::string& ptr, bool patch) {
 
 AssetSpec Compiler::asset(const Json& j, const std::string& ptr) {
   const BaseClasses& b = BaseClasses::get();
-  if (!j.is_object()) fail(ptr, "expected an asset entry { \"class\": ..., \"name\": ... }, got " + shortDump(j));
+  if (!j.is_object())
+    fail(ptr, "expected an asset entry { \"class\": ..., \"name\": ... }, got " + shortDump(j));
   AssetSpec a;
   a.file = file_;
   a.pointer = ptr;
@@ -508,7 +543,7 @@ AssetSpec Compiler::asset(const Json& j, const std::string& ptr) {
     const std::string fp = childPointer(ptr, k);
     const FieldInfo* f = a.cls->field(k);
     if (!f) fail(fp, "class " + cls + " has no field '" + k + "'");
-    a.fields.push_back({f, fp, value(f->type, x, fp)});
+    a.fields.push_back({f, value(f->type, x, fp)});
   }
   return a;
 }
@@ -518,7 +553,8 @@ void Compiler::finish() {
     auto it = ids_.find(u.name);
     if (it == ids_.end()) fail(u.pointer, "no object with id '" + u.name + "' in this file");
     if (where_ == Where::Template && it->second.templateIndex != u.templateIndex)
-      fail(u.pointer, "'@" + u.name + "' is an object of another template; a template refers only to its own objects");
+      fail(u.pointer,
+           "'@" + u.name + "' is an object of another template; a template refers only to its own objects");
   }
 }
 

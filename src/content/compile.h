@@ -7,12 +7,6 @@
 
 #include "content/spec.h"
 
-namespace rl {
-class GameObject;
-class Component;
-class Asset;
-}  // namespace rl
-
 namespace rl::content::detail {
 
 // The registered engine base classes the loader tells apart.

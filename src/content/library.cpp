@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -35,7 +35,8 @@ Json parseJson(const std::string& text, const std::string& rel) {
   } catch (const Json::parse_error& e) {
     // Drop the library's "[json.exception.parse_error.101] " prefix; the rest names line and column.
     std::string msg = e.what();
-    if (size_t p = msg.find("] "); msg.starts_with("[json.exception") && p != std::string::npos) msg = msg.substr(p + 2);
+    if (size_t p = msg.find("] "); msg.starts_with("[json.exception") && p != std::string::npos)
+      msg = msg.substr(p + 2);
     throw ContentError(rel, "", msg);
   }
 }
@@ -46,7 +47,8 @@ std::vector<std::string> jsonFiles(const fs::path& root, const std::string& sub)
   std::error_code ec;
   if (!fs::is_directory(root / sub, ec)) return out;
   for (auto& e : fs::directory_iterator(root / sub, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(sub + "/" + e.path().filename().string());
+    if (e.is_regular_file() && e.path().extension() == ".json")
+      out.push_back(sub + "/" + e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -54,7 +56,8 @@ std::vector<std::string> jsonFiles(const fs::path& root, const std::string& sub)
 // A top-level document: an object with one list under `key` (and, for scenes, more keys).
 const Json& topList(const Json& doc, const std::string& rel, const char* key, bool required = true) {
   static const Json empty = Json::array();
-  if (!doc.is_object()) throw ContentError(rel, "", std::string("expected an object { \"") + key + "\": [...] }");
+  if (!doc.is_object())
+    throw ContentError(rel, "", std::string("expected an object { \"") + key + "\": [...] }");
   auto it = doc.find(key);
   if (it == doc.end()) {
     if (required) throw ContentError(rel, "", std::string("missing \"") + key + "\"");
@@ -72,7 +75,8 @@ void onlyKeys(const Json& doc, const std::string& rel, std::initializer_list<con
       ok = ok || k == a;
       allowed += (allowed.empty() ? "" : ", ") + std::string(a);
     }
-    if (!ok) throw ContentError(rel, childPointer("", k), "unknown key '" + k + "' (this file has " + allowed + ")");
+    if (!ok)
+      throw ContentError(rel, childPointer("", k), "unknown key '" + k + "' (this file has " + allowed + ")");
   }
 }
 
@@ -130,7 +134,9 @@ struct Built {
   std::vector<std::unique_ptr<GameObject>> templates;
 };
 
-const ClassInfo* materialClass() { return registry::byType(typeid(Material)); }
+const ClassInfo* materialClass() {
+  return registry::byType(typeid(Material));
+}
 
 }  // namespace
 
@@ -161,7 +167,8 @@ void ContentLibrary::State::readBuild() {
   const fs::path root(dir);
   const std::string rel = "build.json";
   std::error_code ec;
-  if (!fs::is_regular_file(root / rel, ec)) throw ContentError(rel, "", "missing from the content folder " + dir);
+  if (!fs::is_regular_file(root / rel, ec))
+    throw ContentError(rel, "", "missing from the content folder " + dir);
   Json doc = parseJson(readText(root / rel, rel), rel);
   const Json& list = topList(doc, rel, "scenes");
   onlyKeys(doc, rel, {"scenes"});
@@ -174,7 +181,8 @@ void ContentLibrary::State::readBuild() {
     if (std::find(build.begin(), build.end(), name) != build.end())
       throw ContentError(rel, ptr, "scene '" + name + "' is listed twice");
     const std::string file = "scenes/" + name + ".json";
-    if (!fs::is_regular_file(root / file, ec)) throw ContentError(rel, ptr, "scene '" + name + "' has no file " + file);
+    if (!fs::is_regular_file(root / file, ec))
+      throw ContentError(rel, ptr, "scene '" + name + "' has no file " + file);
     build.push_back(std::move(name));
   }
 }
@@ -198,8 +206,9 @@ std::vector<std::pair<std::string, Json>> ContentLibrary::State::readAssetNames(
       const std::string ptr = childPointer(childPointer("/assets", i), "name");
       auto [it, fresh] = seen.try_emplace({cls, name}, rel, ptr);
       if (!fresh)
-        throw ContentError(rel, ptr, "duplicate asset name '" + name + "' of class " + cls->name + " (first in " +
-                                         it->second.first + " at " + it->second.second + ")");
+        throw ContentError(rel, ptr,
+                           "duplicate asset name '" + name + "' of class " + cls->name + " (first in " +
+                               it->second.first + " at " + it->second.second + ")");
       names.assets[name].push_back(cls);
     }
     docs.emplace_back(rel, std::move(doc));
@@ -234,8 +243,9 @@ std::vector<std::pair<std::string, Json>> ContentLibrary::State::readTemplateNam
       const std::string ptr = childPointer(childPointer("/templates", i), key);
       auto [it, fresh] = seen.try_emplace(name, rel, ptr);
       if (!fresh)
-        throw ContentError(rel, ptr, "duplicate template name '" + name + "' (first in " + it->second.first + " at " +
-                                         it->second.second + ")");
+        throw ContentError(rel, ptr,
+                           "duplicate template name '" + name + "' (first in " + it->second.first + " at " +
+                               it->second.second + ")");
       names.templates[name] = e.contains("template");
     }
     docs.emplace_back(rel, std::move(doc));
@@ -257,7 +267,8 @@ void ContentLibrary::State::compileTemplates(const std::vector<std::pair<std::st
       templates.push_back(std::move(t));
     }
     c.finish();
-    for (const auto& u : c.templateCopies()) templates[first + u.templateIndex].deps.emplace_back(u.name, u.pointer);
+    for (const auto& u : c.templateCopies())
+      templates[first + u.templateIndex].deps.emplace_back(u.name, u.pointer);
     for (const auto& u : c.templateRefs()) {
       TemplateSpec& t = templates[first + u.templateIndex];
       if (u.name != t.name && names.templates[u.name]) t.deps.emplace_back(u.name, u.pointer);
@@ -346,7 +357,8 @@ std::shared_ptr<const SceneSpec> ContentLibrary::State::scene(const std::string&
   onlyKeys(doc, s->file, {"environment", "objects"});
   Compiler c(s->file, Where::Scene, &names);
   if (auto env = doc.find("environment"); env != doc.end()) {
-    if (!env->is_object()) c.fail("/environment", "expected an object { \"skybox\": NAME }, got " + env->dump());
+    if (!env->is_object())
+      c.fail("/environment", "expected an object { \"skybox\": NAME }, got " + env->dump());
     for (auto& [k, v] : env->items()) {
       const std::string ptr = childPointer("/environment", k);
       if (k != "skybox") c.fail(ptr, "unknown key '" + k + "' in the environment (it has skybox)");
@@ -359,7 +371,8 @@ std::shared_ptr<const SceneSpec> ContentLibrary::State::scene(const std::string&
     }
   }
   s->objects.reserve(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) s->objects.push_back(c.object(objects[i], childPointer("/objects", i)));
+  for (size_t i = 0; i < objects.size(); ++i)
+    s->objects.push_back(c.object(objects[i], childPointer("/objects", i)));
   c.finish();
   s->objectCount = c.objectCount();
   scenes.emplace(name, s);
@@ -377,7 +390,9 @@ void ContentLibrary::State::buildScene(Engine& e, const std::string& name, bool 
   Material* sky = nullptr;
   if (spec->skybox) {
     sky = static_cast<Material*>(cat.asset(*spec->skybox, materialClass()));
-    if (!sky) throw ContentError(spec->file, spec->skyboxPointer, "no asset '" + *spec->skybox + "' of class Material");
+    if (!sky)
+      throw ContentError(spec->file, spec->skyboxPointer,
+                         "no asset '" + *spec->skybox + "' of class Material");
   }
   if (!stage) return;
   for (auto& r : roots) e.stageScene(std::move(r));
@@ -422,14 +437,20 @@ void ContentLibrary::install(Engine& e) const {
   });
 }
 
-void ContentLibrary::validateScene(Engine& e, const std::string& scene) const { state_->buildScene(e, scene, false); }
+void ContentLibrary::validateScene(Engine& e, const std::string& scene) const {
+  state_->buildScene(e, scene, false);
+}
 
 void ContentLibrary::validateAllScenes(Engine& e) const {
   for (const std::string& s : state_->build) validateScene(e, s);
 }
 
-const std::string& ContentLibrary::dir() const { return state_->dir; }
-const std::vector<std::string>& ContentLibrary::buildList() const { return state_->build; }
+const std::string& ContentLibrary::dir() const {
+  return state_->dir;
+}
+const std::vector<std::string>& ContentLibrary::buildList() const {
+  return state_->build;
+}
 
 std::string defaultContentDir() {
   if (const char* v = std::getenv("RIDGELINE_CONTENT"); v && *v) return v;

@@ -53,8 +53,7 @@ struct BindingSpec {
 
 struct FieldSpec {
   const FieldInfo* field = nullptr;
-  std::string pointer;
-  ValueSpec value;
+  ValueSpec value;  // its pointer is the field's
 };
 
 struct CompSpec {
