@@ -241,6 +241,7 @@ def free_ride_levels():
 
 
 def vehicles():
+    """Each vehicle is a root of its own: the game finds its sounds under the root of the player."""
     out = []
     for i, (name, top, accel, paint, engine) in enumerate(VEHICLES):
         out.append({"template": "GroundVehicle", "name": name, "position": [4 * i - 10, 1, -30],
@@ -249,7 +250,7 @@ def vehicles():
                         {"path": "Chassis", "class": "MeshRenderer", "materials": [asset(paint)]},
                         {"path": "All Audio Sources/Engine", "class": "AudioSource", "clip": asset(engine)},
                     ]})
-    return obj("Vehicles", children=out)
+    return out
 
 
 def cameras():
@@ -458,7 +459,7 @@ def game_manager():
              HurdleLevels="/HurdleLevels", NewfreeModeLevels="/FreeRideLevels", freeModeLevels="/OldFreeRide",
              MultiplayerTrack="/MultiplayerTrack", MultiplayerTrack1="/MultiplayerTrack1",
              multiPlayerMode="/MultiplayerRace", levelMode="/LevelModeObjects", fxCamera="/Cameras/FxCamera",
-             vehicles=[f"/Vehicles/{n}" for n in names], SkidAnimation={"template": "FinishFlag"},
+             vehicles=[f"/{n}" for n in names], SkidAnimation={"template": "FinishFlag"},
              countdownTime=210, playerHealth=100, deadOnce=True,
              levelNumber="/HUD/LevelNumber", levelnotxt="/HUD/LevelNumber/LevelNoText",
              levelnotxt1="/HUD/LevelBadge/LevelNoText1", countdownimg="/HUD/Countdown",
@@ -485,7 +486,7 @@ def game_manager():
              SnowParticle="/Weather/Snow", RainParticle="/Weather/Rain",
              skybox2=asset("SkyDusk"), skybox3=asset("SkySnow"), Skybox3=asset("SkyNight"),
              Data=asset("PlayerPrefsData"), timerRef=".",
-             particals=[f"/Vehicles/{n}/Nitro" for n in names]),
+             particals=[f"/{n}/Nitro" for n in names]),
     ], children=[obj("Sfx", [comp("AudioSource")]), obj("CountVoice", [comp("AudioSource")])])
 
 
@@ -494,7 +495,7 @@ def game_manager():
 
 def scene():
     objects = managers()
-    objects += [audio(), weather(), cameras(), vehicles()]
+    objects += [audio(), weather(), cameras()] + vehicles()
     objects += [
         obj("CareerLevels", children=career_levels()),
         obj("TimeTrialLevels", children=time_trial_levels(), active=False),
