@@ -176,35 +176,35 @@ std::string Builder::describe(const GameObject* g) const {
 }
 
 GameObject* Builder::resolvePath(const PathRef& p, GameObject* ctx, const std::string& ptr) {
-  const std::string head = "reference '" + p.text + "' resolves to ";
+  auto head = [&] { return "reference '" + p.text + "' resolves to "; };
   GameObject* cur = ctx;
   size_t i = 0;
   if (p.base == PathRef::Base::Root) {
     Found f = findChild(nullptr, p.steps[0]);
-    if (f.count == 0) fail(ptr, head + "nothing: no root object '" + p.steps[0] + "'");
+    if (f.count == 0) fail(ptr, head() + "nothing: no root object '" + p.steps[0] + "'");
     if (f.count > 1)
-      fail(ptr, head + "several objects: " + std::to_string(f.count) + " root objects are named '" +
+      fail(ptr, head() + "several objects: " + std::to_string(f.count) + " root objects are named '" +
                     p.steps[0] + "'");
     cur = f.first;
     i = 1;
   } else if (p.base == PathRef::Base::Id) {
     auto it = ids_.find(p.id);
-    if (it == ids_.end()) fail(ptr, head + "nothing: no object with id '" + p.id + "'");
+    if (it == ids_.end()) fail(ptr, head() + "nothing: no object with id '" + p.id + "'");
     cur = it->second;
   }
-  if (!cur) fail(ptr, head + "nothing: there is no object to start from");
+  if (!cur) fail(ptr, head() + "nothing: there is no object to start from");
   for (; i < p.steps.size(); ++i) {
     const std::string& step = p.steps[i];
     if (step == ".") continue;
     if (step == "..") {
-      if (!cur->parent()) fail(ptr, head + "nothing: '" + describe(cur) + "' has no parent");
+      if (!cur->parent()) fail(ptr, head() + "nothing: '" + describe(cur) + "' has no parent");
       cur = cur->parent();
       continue;
     }
     Found f = findChild(cur, step);
-    if (f.count == 0) fail(ptr, head + "nothing: no object '" + step + "' under '" + describe(cur) + "'");
+    if (f.count == 0) fail(ptr, head() + "nothing: no object '" + step + "' under '" + describe(cur) + "'");
     if (f.count > 1)
-      fail(ptr, head + "several objects: " + std::to_string(f.count) + " objects named '" + step +
+      fail(ptr, head() + "several objects: " + std::to_string(f.count) + " objects named '" + step +
                     "' under '" + describe(cur) + "'");
     cur = f.first;
   }
