@@ -169,7 +169,12 @@ bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* e
         }
       }
     }
-    if (err) *err = "expected a reference to " + refName(want) + ", got " + registry::of(*o).name + " '" + o->name() + "'";
+    // And a component where an object is wanted stands for its object.
+    if (auto* c = dynamic_cast<Component*>(o); c && want == std::type_index(typeid(GameObject)) && c->gameObject()) {
+      out = c->gameObject()->handle();
+      return true;
+    }
+    if (err) *err = "expected a reference to " + refName(want) + ", got " + refName(typeid(*o)) + " '" + o->name() + "'";
     return false;
   }
   out = h;

@@ -178,8 +178,12 @@ bool fromValue(const Value& v, T& out, std::string* err) {
     } else return fail();
   } else if constexpr (std::is_integral_v<U>) {
     if (v.is<int>()) out = U(v.as<int>());
-    else if (v.is<float>() && float(int(v.as<float>())) == v.as<float>()) out = U(int(v.as<float>()));
-    else return fail();
+    else if (v.is<float>()) {
+      // Whole numbers only, and only those an int holds (converting others is undefined).
+      const float f = v.as<float>();
+      if (!(f >= -2147483648.f && f < 2147483648.f) || float(int(f)) != f) return fail();
+      out = U(int(f));
+    } else return fail();
   } else if constexpr (std::is_floating_point_v<U>) {
     if (v.is<float>()) out = U(v.as<float>());
     else if (v.is<int>()) out = U(v.as<int>());
@@ -292,34 +296,42 @@ class Reflect {
 
   template <class R, class C, class... A>
   Reflect& op(std::string name, R (C::*fn)(A...)) {
+    return addOp<R, A...>(std::move(name), [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
+  }
+  // Read-only operations (getters) register the same way.
+  template <class R, class C, class... A>
+  Reflect& op(std::string name, R (C::*fn)(A...) const) {
+    return addOp<R, A...>(std::move(name), [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
+  }
+
+ private:
+  template <class R, class... A, class F>
+  Reflect& addOp(std::string name, F fn) {
     OpInfo o;
     o.name = name;
-    (o.args.push_back(typeOf<std::conditional_t<std::is_pointer_v<std::remove_cvref_t<A>>,
-                                                std::remove_cvref_t<A>, std::remove_cvref_t<A>>>()),
-     ...);
+    (o.args.push_back(typeOf<std::remove_cvref_t<A>>()), ...);
     o.routine = std::is_same_v<R, Routine>;
     o.call = [fn, name](Object& obj, std::span<const Value> args) -> Value {
       if (args.size() != sizeof...(A))
         throw std::invalid_argument(name + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
                                     std::to_string(args.size()));
-      return invoke(static_cast<T&>(obj), fn, name, args, std::index_sequence_for<A...>{});
+      return invoke<R, A...>(static_cast<T&>(obj), fn, name, args, std::index_sequence_for<A...>{});
     };
     ci_.ops.push_back(std::move(o));
     return *this;
   }
 
- private:
-  template <class R, class C, class... A, size_t... I>
-  static Value invoke(T& obj, R (C::*fn)(A...), const std::string& name, std::span<const Value> args,
+  template <class R, class... A, class F, size_t... I>
+  static Value invoke(T& obj, const F& fn, const std::string& name, std::span<const Value> args,
                       std::index_sequence<I...>) {
     if constexpr (std::is_same_v<R, Routine>) {
-      detail::startReflectedRoutine(obj, name, (obj.*fn)(detail::argFrom<A>(args[I])...));
+      detail::startReflectedRoutine(obj, name, fn(obj, detail::argFrom<A>(args[I])...));
       return {};
     } else if constexpr (std::is_void_v<R>) {
-      (obj.*fn)(detail::argFrom<A>(args[I])...);
+      fn(obj, detail::argFrom<A>(args[I])...);
       return {};
     } else {
-      return toValue((obj.*fn)(detail::argFrom<A>(args[I])...));
+      return toValue(fn(obj, detail::argFrom<A>(args[I])...));
     }
   }
   ClassInfo& ci_;
