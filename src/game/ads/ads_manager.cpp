@@ -26,8 +26,8 @@ void AdsManager::ShowBanner() {
   // A fresh banner on every call, so showing it again on each resume never stacks banners.
   DestroyBannerAd();
   auto& net = rl::engine().module<rl::kits::AdNetwork>();
-  bannerView = net.createBanner(TestMode ? std::string(kTestBannerUnit) : bannerId, rl::kits::AdSize::SmartBanner,
-                                rl::kits::AdPosition::Top);
+  bannerView = net.createBanner(TestMode ? std::string(kTestBannerUnit) : bannerId,
+                                rl::kits::AdSize::SmartBanner, rl::kits::AdPosition::Top);
   // The banner's notifications change nothing here.
   bannerView->loadAd(rl::kits::AdRequest::Builder().build());
 }

@@ -33,8 +33,10 @@ void RateUsScript::ShowRateUsPanel(LevelNum o) {
 void RateUsScript::OnStarsClick(bool fiveStars) {
   auto& e = rl::engine();
   if (fiveStars) {
-    if (storePageUrl.empty()) e.platform.log.error("RateUsScript: storePageUrl is not set; no store page opened");
-    else e.platform.openUrl(storePageUrl);
+    if (storePageUrl.empty())
+      e.platform.log.error("RateUsScript: storePageUrl is not set; no store page opened");
+    else
+      e.platform.openUrl(storePageUrl);
   }
   if (thanksPanel) thanksPanel->setActive(true);
   e.store().setInt(kNever, 1);
@@ -45,8 +47,10 @@ void RateUsScript::OnStarsClick(bool fiveStars) {
 void RateUsScript::OnLaterBtnClick() {
   auto& s = rl::engine().store();
   // The level-3 occasion goes first, whichever occasion showed the prompt.
-  if (s.getInt(kLevel3) == 0) s.setInt(kLevel3, 1);
-  else if (s.getInt(kLevel6) == 0) s.setInt(kLevel6, 1);
+  if (s.getInt(kLevel3) == 0)
+    s.setInt(kLevel3, 1);
+  else if (s.getInt(kLevel6) == 0)
+    s.setInt(kLevel6, 1);
   if (rateUsPanel) rateUsPanel->setActive(false);
 }
 
@@ -59,7 +63,9 @@ void RateUsScript::OnOkBtnClick() {
   if (rateUsPanel) rateUsPanel->setActive(false);
 }
 
-void RateUsScript::Restart() { rl::engine().loadScene(rl::engine().activeSceneIndex()); }
+void RateUsScript::Restart() {
+  rl::engine().loadScene(rl::engine().activeSceneIndex());
+}
 
 static const bool enumReg = [] {
   rl::registerEnum<LevelNum>("LevelNum", {{"none", 0}, {"Level_3", 1}, {"Level_6", 2}});

@@ -20,10 +20,11 @@ void CheckPoint_Script::onTriggerEnter(rl::Collider* other) {
 }
 
 void CheckPoint_Script::TurnOFF() {
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->PositionSaved) gm->PositionSaved->setActive(false);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->PositionSaved)
+    gm->PositionSaved->setActive(false);
 }
 
-static const auto reg =
-    rl::Reflect<CheckPoint_Script, rl::Component>("CheckPoint_Script").op("TurnOFF", &CheckPoint_Script::TurnOFF);
+static const auto reg = rl::Reflect<CheckPoint_Script, rl::Component>("CheckPoint_Script")
+                            .op("TurnOFF", &CheckPoint_Script::TurnOFF);
 
 }  // namespace game

@@ -26,11 +26,14 @@ void Faillevel::FailLevel() {
       if (gm && gm->LevelFail_Panel) gm->LevelFail_Panel->setActive(true);
       if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>(); finish && finish->gamePlaybgm)
         finish->gamePlaybgm->setActive(false);
-      if (gm) gm->callLevelFailed();
-      else rl::engine().platform.log.error("Faillevel: no GameManager to report the lost level to");
+      if (gm)
+        gm->callLevelFailed();
+      else
+        rl::engine().platform.log.error("Faillevel: no GameManager to report the lost level to");
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void GamewinTrigger::awake() { countdownStop = true; }
+void GamewinTrigger::awake() {
+  countdownStop = true;
+}
 
 void GamewinTrigger::onTriggerEnter(rl::Collider* other) {
   if (!other || !other->gameObject()) return;
@@ -36,7 +38,8 @@ void GamewinTrigger::onTriggerEnter(rl::Collider* other) {
 
 void GamewinTrigger::hideVehicle() {
   if (!Col) return;
-  if (auto* vehicle = Col->getInParent<rl::kits::VehicleController>()) vehicle->gameObject()->setActive(false);
+  if (auto* vehicle = Col->getInParent<rl::kits::VehicleController>())
+    vehicle->gameObject()->setActive(false);
 }
 
 void GamewinTrigger::EndGame() {

@@ -10,7 +10,7 @@ class GamewinTrigger : public rl::Component {
   rl::Ref<rl::GameObject> clapAudio;
   rl::Ref<rl::GameObject> victoryEffect;
   rl::Ref<rl::GameObject> gamePlaybgm;
-  bool countdownStop = false;  // true once created; the time-trial clock runs while it is set
+  bool countdownStop = false;   // true once created; the time-trial clock runs while it is set
   rl::Ref<rl::GameObject> Col;  // the object that entered last
 
   void awake() override;

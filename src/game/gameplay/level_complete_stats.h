@@ -15,8 +15,8 @@ class LevelCompleteStats : public rl::Component {
   std::vector<rl::Ref<rl::GameObject>> Stars;
   rl::Ref<rl::Text> levelCOin_text;
   rl::Ref<rl::GameObject> CareerReward;  // optional
-  int a = 100;   // shown for the flying bonus
-  int b = 1000;  // shown for the ground bonus
+  int a = 100;                           // shown for the flying bonus
+  int b = 1000;                          // shown for the ground bonus
 
   void start() override;
 };

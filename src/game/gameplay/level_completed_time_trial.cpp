@@ -6,8 +6,10 @@
 namespace game {
 
 void LevelCompletedTimeTrial::OnClickNexttt() {
-  if (GameManager* gm = GameManager::instance.get()) gm->UpdateObjectivett();
-  else rl::engine().platform.log.error("LevelCompletedTimeTrial: no GameManager to report the win to");
+  if (GameManager* gm = GameManager::instance.get())
+    gm->UpdateObjectivett();
+  else
+    rl::engine().platform.log.error("LevelCompletedTimeTrial: no GameManager to report the win to");
 }
 
 static const auto reg = rl::Reflect<LevelCompletedTimeTrial, rl::Component>("LevelCompletedTimeTrial")

@@ -24,12 +24,15 @@ void LevelFailure_Script::Resapwn() {
   if (gm && gm->CheckPoint && vm && vm->activePlayerVehicle)
     vm->activePlayerVehicle->gameObject()->setPose(gm->CheckPoint->position(), gm->CheckPoint->rotation());
   else
-    rl::engine().platform.log.error("LevelFailure_Script: no checkpoint or no active player vehicle to respawn");
+    rl::engine().platform.log.error(
+        "LevelFailure_Script: no checkpoint or no active player vehicle to respawn");
   if (Car) Car->setActive(true);
   invoke("Reset_", 1.2f);
 }
 
-void LevelFailure_Script::Reset_() { Respawm = false; }
+void LevelFailure_Script::Reset_() {
+  Respawm = false;
+}
 
 static const auto reg = rl::Reflect<LevelFailure_Script, rl::Component>("LevelFailure_Script")
                             .field("Respawm", &LevelFailure_Script::Respawm)

@@ -11,7 +11,8 @@ bool RacePlayerRespawn::respawnPoint(glm::vec3& out) const {
   // Before any saved position exists the start point is the only sensible place to come back to.
   rl::GameObject* at = gm ? (gm->LastPosition ? gm->LastPosition.get() : gm->CheckPoint.get()) : nullptr;
   if (!at) {
-    rl::engine().platform.log.warning("RacePlayerRespawn: no saved position yet; the racer is left where it fell");
+    rl::engine().platform.log.warning(
+        "RacePlayerRespawn: no saved position yet; the racer is left where it fell");
     return false;
   }
   out = at->position();
@@ -42,7 +43,9 @@ void RacePlayerRespawn::onTriggerEnter(rl::Collider* other) {
   }
 }
 
-void RacePlayerRespawn::Destroytrigger() { rl::engine().destroy(gameObject()); }
+void RacePlayerRespawn::Destroytrigger() {
+  rl::engine().destroy(gameObject());
+}
 
 static const auto reg = rl::Reflect<RacePlayerRespawn, rl::Component>("RacePlayerRespawn")
                             .field("dummy", &RacePlayerRespawn::dummy)

@@ -15,7 +15,8 @@ void StarsAnimations::start() {
   if (GameManager* gm = GameManager::instance.get())
     startRoutine("Star1", Star1(starsFor(gm->timePlayingGame)));
   else
-    rl::engine().platform.log.error("StarsAnimations: no GameManager to read the run's time from; no stars shown");
+    rl::engine().platform.log.error(
+        "StarsAnimations: no GameManager to read the run's time from; no stars shown");
 
   auto& s = rl::engine().store();
   if (s.getInt("SelectedLevelNoTimeTrial") >= 20 && nextButton) nextButton->setActive(false);

@@ -16,21 +16,29 @@ rl::Ref<UIManager> UIManager::instance;
 
 namespace {
 
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 
-void logError(const std::string& what) { rl::engine().platform.log.error("UIManager: " + what); }
+void logError(const std::string& what) {
+  rl::engine().platform.log.error("UIManager: " + what);
+}
 
 // Panels are content; a missing one is reported and left out rather than taking the result down.
 void setActive(const rl::Ref<rl::GameObject>& obj, bool on, const char* field) {
-  if (obj) obj->setActive(on);
-  else if (field) logError(std::string(field) + " is not set");
+  if (obj)
+    obj->setActive(on);
+  else if (field)
+    logError(std::string(field) + " is not set");
 }
 
 void setText(const rl::Ref<rl::Text>& t, int v) {
   if (t) t->text = rl::plainInt(v);
 }
 
-void raise(std::string_view key) { store().setInt(key, store().getInt(key) + 1); }
+void raise(std::string_view key) {
+  store().setInt(key, store().getInt(key) + 1);
+}
 
 void progression(std::string text) {
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, std::move(text));
@@ -78,10 +86,18 @@ void UIManager::muteStopAudios(bool on) const {
 
 // ---- result routines
 
-rl::Routine UIManager::GameOverUI(bool W, float D) { return resultRoutine(Family::Career, W, D); }
-rl::Routine UIManager::GameOverUItt(bool W, float D) { return resultRoutine(Family::TimeTrial, W, D); }
-rl::Routine UIManager::GameOverUIrm(bool W, float D) { return resultRoutine(Family::Ramp, W, D); }
-rl::Routine UIManager::GameOverUIHm(bool W, float D) { return resultRoutine(Family::Hurdle, W, D); }
+rl::Routine UIManager::GameOverUI(bool W, float D) {
+  return resultRoutine(Family::Career, W, D);
+}
+rl::Routine UIManager::GameOverUItt(bool W, float D) {
+  return resultRoutine(Family::TimeTrial, W, D);
+}
+rl::Routine UIManager::GameOverUIrm(bool W, float D) {
+  return resultRoutine(Family::Ramp, W, D);
+}
+rl::Routine UIManager::GameOverUIHm(bool W, float D) {
+  return resultRoutine(Family::Hurdle, W, D);
+}
 
 rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
   rl::Ref<UIManager> self(this);
@@ -92,7 +108,8 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
   // Later results of the same scene still bring the controls canvas back after their delay.
   if (auto* gm = rl::engine().findObjectOfType<GameManager>()) setActive(gm->vhcCanvaslevel, true, nullptr);
   // A level without a finish volume (a combat level lost to missiles) simply has no effect to hide.
-  if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>()) setActive(finish->victoryEffect, false, nullptr);
+  if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>())
+    setActive(finish->victoryEffect, false, nullptr);
 
   if (!gameOverOnce) co_return;
   gameOverOnce = false;
@@ -100,10 +117,18 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
   GameManager* gm = GameManager::instance.get();
   int n = 0;  // the level number the event names
   switch (f) {
-    case Family::Career: n = gm ? gm->levelNo : 0; break;
-    case Family::TimeTrial: n = store().getInt("SelectedLevelNoTimeTrial"); break;
-    case Family::Ramp: n = store().getInt("SelectedLevelNoRamp"); break;
-    case Family::Hurdle: n = store().getInt("LevelsHurdleMode"); break;
+    case Family::Career:
+      n = gm ? gm->levelNo : 0;
+      break;
+    case Family::TimeTrial:
+      n = store().getInt("SelectedLevelNoTimeTrial");
+      break;
+    case Family::Ramp:
+      n = store().getInt("SelectedLevelNoRamp");
+      break;
+    case Family::Hurdle:
+      n = store().getInt("LevelsHurdleMode");
+      break;
   }
   static constexpr const char* kPrefix[] = {"Single Player Level ", "Time Trial Level ", "Ramp Level ",
                                             "Hurdle Level "};
@@ -112,15 +137,25 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
   if (W) {
     if (gm && gm->myAudio && winAud) gm->myAudio->playOneShot(winAud.get());
     switch (f) {
-      case Family::Career: setActive(WinDialouge, true, "WinDialouge"); break;
-      case Family::TimeTrial: setActive(WinDialougett, true, "WinDialougett"); break;
-      case Family::Ramp: setActive(WinDialougerm, true, "WinDialougerm"); break;
-      case Family::Hurdle: setActive(WinDialougeHm, true, "WinDialougeHm"); break;
+      case Family::Career:
+        setActive(WinDialouge, true, "WinDialouge");
+        break;
+      case Family::TimeTrial:
+        setActive(WinDialougett, true, "WinDialougett");
+        break;
+      case Family::Ramp:
+        setActive(WinDialougerm, true, "WinDialougerm");
+        break;
+      case Family::Hurdle:
+        setActive(WinDialougeHm, true, "WinDialougeHm");
+        break;
     }
 
     int reward = 0;
-    if (gm && gm->levelStats) reward = gm->levelStats->levelReward;
-    else logError("the GameManager has no levelStats; no level reward paid");
+    if (gm && gm->levelStats)
+      reward = gm->levelStats->levelReward;
+    else
+      logError("the GameManager has no levelStats; no level reward paid");
     store().setInt("TotalCoins", store().getInt("TotalCoins") + reward);
     const rl::Ref<rl::Text>* rewardText[] = {&levelreward, &levelrewardTT, &levelrewardRM, &levelrewardHM};
     setText(*rewardText[int(f)], reward);
@@ -135,24 +170,40 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
       case Family::Career: {
         int selected = careerKey(&_playerPrefsController::_selectedLevelNo, "the won career level");
         if (RateUsScript::instance) {
-          if (selected == 3) RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_3);
-          else if (selected == 6) RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_6);
+          if (selected == 3)
+            RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_3);
+          else if (selected == 6)
+            RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_6);
         }
         last = selected == 20;
         break;
       }
-      case Family::TimeTrial: last = store().getInt("UnlockedLevelNott") == 20; break;
-      case Family::Ramp: last = store().getInt("UnlockedLevelNoRm") == 15; break;
-      case Family::Hurdle: last = store().getInt("UnlockedLevelHurdleMode") == 10; break;
+      case Family::TimeTrial:
+        last = store().getInt("UnlockedLevelNott") == 20;
+        break;
+      case Family::Ramp:
+        last = store().getInt("UnlockedLevelNoRm") == 15;
+        break;
+      case Family::Hurdle:
+        last = store().getInt("UnlockedLevelHurdleMode") == 10;
+        break;
     }
     if (last) {
       setActive(Next, false, "Next");
     } else {
       switch (f) {
-        case Family::Career: UnlockLevel(); break;
-        case Family::TimeTrial: UnlockLeveltt(); break;
-        case Family::Ramp: UnlockLevelRm(); break;
-        case Family::Hurdle: UnlockLevelHm(); break;
+        case Family::Career:
+          UnlockLevel();
+          break;
+        case Family::TimeTrial:
+          UnlockLeveltt();
+          break;
+        case Family::Ramp:
+          UnlockLevelRm();
+          break;
+        case Family::Hurdle:
+          UnlockLevelHm();
+          break;
       }
     }
     progression(prefix + std::to_string(n) + " Won");
@@ -179,11 +230,13 @@ void UIManager::UnlockLevel() {
 }
 
 void UIManager::UnlockLeveltt() {
-  if (store().getInt("SelectedLevelNoTimeTrial") == store().getInt("UnlockedLevelNott")) raise("UnlockedLevelNott");
+  if (store().getInt("SelectedLevelNoTimeTrial") == store().getInt("UnlockedLevelNott"))
+    raise("UnlockedLevelNott");
 }
 
 void UIManager::UnlockLevelRm() {
-  if (store().getInt("SelectedLevelNoRamp") == store().getInt("UnlockedLevelNoRm")) raise("UnlockedLevelNoRm");
+  if (store().getInt("SelectedLevelNoRamp") == store().getInt("UnlockedLevelNoRm"))
+    raise("UnlockedLevelNoRm");
 }
 
 void UIManager::UnlockLevelHm() {
@@ -196,7 +249,8 @@ void UIManager::UnlockLevelHm() {
 void UIManager::NextLevel() {
   if (store().getInt("FreeMode") == 1) {
     // Free ride goes straight on to its next level, on the next vehicle.
-    if (store().getInt("LevelsNewFreeMode") == store().getInt("UnlockedLevelFreeMode")) raise("UnlockedLevelFreeMode");
+    if (store().getInt("LevelsNewFreeMode") == store().getInt("UnlockedLevelFreeMode"))
+      raise("UnlockedLevelFreeMode");
     raise("LevelsNewFreeMode");
     int bike = store().getInt("NewFreeModeBike") + 1;
     GameManager* gm = GameManager::instance.get();
@@ -277,9 +331,15 @@ void UIManager::EnableAllControls() {
   for (const auto& c : Controls) setActive(c, true, nullptr);
 }
 
-rl::Routine UIManager::Loading(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
-rl::Routine UIManager::Loadingtt(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
-rl::Routine UIManager::Loadingrm(std::string sceneName) { return loadRoutine(std::move(sceneName)); }
+rl::Routine UIManager::Loading(std::string sceneName) {
+  return loadRoutine(std::move(sceneName));
+}
+rl::Routine UIManager::Loadingtt(std::string sceneName) {
+  return loadRoutine(std::move(sceneName));
+}
+rl::Routine UIManager::Loadingrm(std::string sceneName) {
+  return loadRoutine(std::move(sceneName));
+}
 
 rl::Routine UIManager::loadRoutine(std::string sceneName) {
   setActive(LoadingDialouge, true, "LoadingDialouge");

@@ -16,7 +16,8 @@ void CoinPickup::onTriggerEnter(rl::Collider* other) {
   const int total = s.getInt("TotalCoins") + 10;
   s.setInt("TotalCoins", total);
   if (particalc50) particalc50->setActive(true);
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->coinsText) gm->coinsText->text = rl::plainInt(total);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->coinsText)
+    gm->coinsText->text = rl::plainInt(total);
   // The trigger stays live until then: every further player collider pays again.
   startRoutine("removeSoon", removeSoon());
 }

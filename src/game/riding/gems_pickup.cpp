@@ -25,7 +25,8 @@ void GemsPickUp::onTriggerEnter(rl::Collider* other) {
   auto& s = rl::engine().store();
   const int total = s.getInt("TotalGems") + 10;
   s.setInt("TotalGems", total);
-  if (GameManager* gm = GameManager::instance.get(); gm && gm->gemsText) gm->gemsText->text = rl::formatFixed(total, 0);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->gemsText)
+    gm->gemsText->text = rl::formatFixed(total, 0);
   if (auto* mesh = gameObject()->getInChildren<rl::MeshRenderer>()) mesh->setEnabled(false);
   startRoutine("removeSoon", removeSoon());
 }

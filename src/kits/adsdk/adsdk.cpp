@@ -7,7 +7,9 @@ namespace rl::kits {
 BannerView::BannerView(AdNetwork& net, std::string unitId, AdSize size, AdPosition position)
     : net_(net), unitId_(std::move(unitId)), size_(size), position_(position) {}
 
-void BannerView::record(std::string_view what) { net_.record("banner " + unitId_ + " " + std::string(what)); }
+void BannerView::record(std::string_view what) {
+  net_.record("banner " + unitId_ + " " + std::string(what));
+}
 
 void BannerView::loadAd(const AdRequest&) {
   if (destroyed_) return;
