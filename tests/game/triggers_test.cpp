@@ -58,6 +58,7 @@ class Triggers : public ::testing::Test {
     vehicle->add<rl::Rigidbody>()->useGravity = false;
     vehicle->add<rl::kits::VehicleController>();
     rl::GameObject* body = e.create("Body", vehicle);
+    body->localPosition = {0, 0.5f, 0};
     body->tag = "Player";
     bodyCollider = body->add<rl::BoxCollider>();
 
@@ -191,6 +192,7 @@ TEST_F(Triggers, FallsHideALifeEachRespawnAtTheCheckpointAndTheFourthFails) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(icons[i]->activeSelf(), i >= k);
     EXPECT_TRUE(bodyCollider->gameObject()->activeSelf());
     EXPECT_EQ(vehicle->position(), glm::vec3(5, 2, 0));
+    EXPECT_EQ(bodyCollider->gameObject()->localPosition, glm::vec3(0, 0.5f, 0));  // still on the vehicle
     EXPECT_FALSE(gm->LevelFail_Panel->activeSelf());
     runSeconds(1.3f);
   }

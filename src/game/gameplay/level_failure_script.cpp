@@ -14,7 +14,9 @@ void LevelFailure_Script::onTriggerEnter(rl::Collider* other) {
   if (auto* counter = rl::engine().findObjectOfType<Faillevel>()) counter->FailLevel();
   Car = other->gameObject();
   Car->setActive(false);
-  Car->setPose(glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+  // Out of the volume until the respawn. A collider on a part of the vehicle stays where it sits on the
+  // vehicle: moved on its own it would be left off the body once the vehicle is put back.
+  if (!Car->parent()) Car->setPose(glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
   invoke("Resapwn", 0.f);
 }
 
