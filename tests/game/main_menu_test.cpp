@@ -193,12 +193,14 @@ class Menu : public ::testing::Test {
 using MainMenuStart = Menu;
 
 TEST_F(MainMenuStart, CreationClearsGroundModesKeepsMultiplayerAndFlyingAndHidesUnlockedLocks) {
-  for (const char* k : {"LevelMode", "FlyingMode", "TimeTrialMode", "RampMode", "HurdleMode", "FreeMode", "selectedCar"})
+  for (const char* k :
+       {"LevelMode", "FlyingMode", "TimeTrialMode", "RampMode", "HurdleMode", "FreeMode", "selectedCar"})
     e.store().setInt(k, 1);
   e.store().setInt("UnlockLevelTime", 1);
   open(/*firstFrame=*/false);  // start-up writes "LevelMode" again when it re-selects the career level
   EXPECT_EQ(M::instance.get(), m);
-  for (const char* k : {"TimeTrialMode", "RampMode", "HurdleMode", "FreeMode", "selectedCar"}) EXPECT_EQ(stored(k), 0) << k;
+  for (const char* k : {"TimeTrialMode", "RampMode", "HurdleMode", "FreeMode", "selectedCar"})
+    EXPECT_EQ(stored(k), 0) << k;
   EXPECT_EQ(stored("LevelMode"), 1);
   EXPECT_EQ(stored("FlyingMode"), 1);
   bool logged = false;
@@ -361,7 +363,8 @@ TEST_F(MainMenuModes, EntryFeePassesAtExactlyTheFeeAndFailsBelowIt) {
     EXPECT_EQ(shown(&M::notEnoughCoins1), !r.pays);
     EXPECT_EQ(stored("TimeTrialMode"), r.pays ? 0 : kUntouched);
     EXPECT_EQ(stored("MM"), r.pays ? r.mm : kUntouched);
-    if (r.fn == &M::EasySelectionActiveTrue) EXPECT_EQ(m->playButton[0]->get<rl::Button>()->interactable, r.pays);
+    if (r.fn == &M::EasySelectionActiveTrue)
+      EXPECT_EQ(m->playButton[0]->get<rl::Button>()->interactable, r.pays);
     close();
   }
 }
@@ -373,16 +376,16 @@ using MainMenuLevels = Menu;
 
 TEST_F(MainMenuLevels, FreshInstallShowsNoLocksAndStoresLevelOne) {
   open();
-  for (const char* k : {"careerUnlocked", "UnlockedLevelNott", "SelectedLevelNoTimeTrial", "UnlockedLevelNoRm",
-                        "SelectedLevelNoRamp"})
+  for (const char* k : {"careerUnlocked", "UnlockedLevelNott", "SelectedLevelNoTimeTrial",
+                        "UnlockedLevelNoRm", "SelectedLevelNoRamp"})
     EXPECT_EQ(stored(k), 1) << k;
   EXPECT_FALSE(e.store().hasKey("UnlockedFlyingLevels"));
   struct Row {
     Obj list;
     size_t first;  // child 0 stands before the first level of the 0-based lists
   };
-  for (const Row& r : {Row{&M::_Levels, 0}, Row{&M::_Levelstt, 0}, Row{&M::_LevelsRm, 0}, Row{&M::_Levelsfm, 1},
-                       Row{&M::_LevelsFree, 1}, Row{&M::_LevelsHm, 1}}) {
+  for (const Row& r : {Row{&M::_Levels, 0}, Row{&M::_Levelstt, 0}, Row{&M::_LevelsRm, 0},
+                       Row{&M::_Levelsfm, 1}, Row{&M::_LevelsFree, 1}, Row{&M::_LevelsHm, 1}}) {
     rl::GameObject* c = (m->*r.list).get();
     SCOPED_TRACE(c->name());
     for (size_t i = 0; i < c->childCount(); ++i) {
@@ -444,18 +447,23 @@ TEST_F(MainMenuLevels, ConfirmWritesFlagsSetsTheReturnFlagAndOpensTheGarage) {
   };
   const int U = kUntouched;
   const Row rows[] = {
-      {&M::selectMissionLevelMoveTonxt, "ShowLevelCareer", 0, 0, 0, 0, 0, &M::LevelSelection, &M::BikeSelection},
-      {&M::OnClickPlayFromNewTimeTrial, "ShowLevelTimeTrial", 0, 1, 0, 0, 0, &M::LevelSelectionTT, &M::BikeSelection},
-      {&M::OnClickPlayFromNewRampMode, "ShowLevelRampMode", 0, 0, 1, 0, 0, &M::LevelSelectionRM, &M::BikeSelection},
+      {&M::selectMissionLevelMoveTonxt, "ShowLevelCareer", 0, 0, 0, 0, 0, &M::LevelSelection,
+       &M::BikeSelection},
+      {&M::OnClickPlayFromNewTimeTrial, "ShowLevelTimeTrial", 0, 1, 0, 0, 0, &M::LevelSelectionTT,
+       &M::BikeSelection},
+      {&M::OnClickPlayFromNewRampMode, "ShowLevelRampMode", 0, 0, 1, 0, 0, &M::LevelSelectionRM,
+       &M::BikeSelection},
       {&M::OnClickPlayFromNewHurdleMode, "ShowLevelHurdleMode", 0, 0, 0, 1, 0, &M::LevelSelectionHM,
        &M::BikeSelection},
-      {&M::OnClickPlayFromNewFlyMode, "ShowLevelFlyMode", U, U, U, U, U, &M::LevelSelectionFly, &M::FlyBikeSelection},
+      {&M::OnClickPlayFromNewFlyMode, "ShowLevelFlyMode", U, U, U, U, U, &M::LevelSelectionFly,
+       &M::FlyBikeSelection},
   };
   open();
   m->_selectThelevel(3);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.returnFlag);
-    for (const char* k : {"LevelMode", "TimeTrialMode", "RampMode", "HurdleMode", "FreeMode"}) e.store().setInt(k, U);
+    for (const char* k : {"LevelMode", "TimeTrialMode", "RampMode", "HurdleMode", "FreeMode"})
+      e.store().setInt(k, U);
     (m->*r.list)->setActive(true);
     (m->*r.garage)->setActive(false);
     (m->*r.fn)();
@@ -550,9 +558,10 @@ TEST_F(MainMenuGarage, TyresAndRimsCostTheirGems) {
     int price;
     Obj button;
   };
-  const Row rows[] = {{&M::onTire1ClickBuy, 200, &M::ButtonWheel1},    {&M::onTire2ClickBuy, 400, &M::ButtonWheel2},
-                      {&M::onTire3ClickBuy, 600, &M::ButtonWheel3},    {&M::onTire1ClickBuyRim, 200, &M::ButtonRim1},
-                      {&M::onTire3ClickBuyRim, 400, &M::ButtonRim3},   {&M::onTire2ClickBuyRim, 600, &M::ButtonRim2}};
+  const Row rows[] = {
+      {&M::onTire1ClickBuy, 200, &M::ButtonWheel1},  {&M::onTire2ClickBuy, 400, &M::ButtonWheel2},
+      {&M::onTire3ClickBuy, 600, &M::ButtonWheel3},  {&M::onTire1ClickBuyRim, 200, &M::ButtonRim1},
+      {&M::onTire3ClickBuyRim, 400, &M::ButtonRim3}, {&M::onTire2ClickBuyRim, 600, &M::ButtonRim2}};
   open();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.price);

@@ -7,8 +7,12 @@
 namespace game {
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 
 constexpr int kLastGun = 5;  // six ground vehicles
 constexpr int kLastCar = 2;  // three planes
@@ -246,9 +250,13 @@ void MainMenuScript::putTexture(const rl::Ref<rl::Material>& material, int t, co
                   std::to_string(t) + " (" + std::to_string(textures.size()) + " entries)");
 }
 
-void MainMenuScript::onTire1ClickChange(int t) { putTexture(tyrematerial, t, "onTire1ClickChange"); }
+void MainMenuScript::onTire1ClickChange(int t) {
+  putTexture(tyrematerial, t, "onTire1ClickChange");
+}
 
-void MainMenuScript::onTire1ClickChangeRim(int t) { putTexture(rimmaterial, t, "onTire1ClickChangeRim"); }
+void MainMenuScript::onTire1ClickChangeRim(int t) {
+  putTexture(rimmaterial, t, "onTire1ClickChangeRim");
+}
 
 void MainMenuScript::buyWithGems(int price, const rl::Ref<rl::GameObject>& buyButton) {
   const int gems = store().getInt("TotalGems");
@@ -260,12 +268,24 @@ void MainMenuScript::buyWithGems(int price, const rl::Ref<rl::GameObject>& buyBu
   show(buyButton, false);
 }
 
-void MainMenuScript::onTire1ClickBuy() { buyWithGems(200, ButtonWheel1); }
-void MainMenuScript::onTire2ClickBuy() { buyWithGems(400, ButtonWheel2); }
-void MainMenuScript::onTire3ClickBuy() { buyWithGems(600, ButtonWheel3); }
-void MainMenuScript::onTire1ClickBuyRim() { buyWithGems(200, ButtonRim1); }
-void MainMenuScript::onTire3ClickBuyRim() { buyWithGems(400, ButtonRim3); }
-void MainMenuScript::onTire2ClickBuyRim() { buyWithGems(600, ButtonRim2); }
+void MainMenuScript::onTire1ClickBuy() {
+  buyWithGems(200, ButtonWheel1);
+}
+void MainMenuScript::onTire2ClickBuy() {
+  buyWithGems(400, ButtonWheel2);
+}
+void MainMenuScript::onTire3ClickBuy() {
+  buyWithGems(600, ButtonWheel3);
+}
+void MainMenuScript::onTire1ClickBuyRim() {
+  buyWithGems(200, ButtonRim1);
+}
+void MainMenuScript::onTire3ClickBuyRim() {
+  buyWithGems(400, ButtonRim3);
+}
+void MainMenuScript::onTire2ClickBuyRim() {
+  buyWithGems(600, ButtonRim2);
+}
 
 void MainMenuScript::OnChangeColorClick(int c) {
   const rl::Ref<rl::Material>* body = at(colors, counter);

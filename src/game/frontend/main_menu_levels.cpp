@@ -6,8 +6,12 @@
 namespace game {
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 
 // Element 1 (decoration) and element 2 (lock marker) of every level button from `first` on.
 void clearMarkers(rl::GameObject* container, size_t first) {
@@ -35,18 +39,18 @@ struct MainMenuScript::LevelList {
 using M = MainMenuScript;
 
 #define LIST(name, container, highlights, confirm, unlocked, selected, oneBased) \
-  {name, &M::container, #container, &M::highlights, #highlights, &M::confirm, unlocked, selected, oneBased}
+  { name, &M::container, #container, &M::highlights, #highlights, &M::confirm, unlocked, selected, oneBased }
 
-const M::LevelList M::kTimeTrialList =
-    LIST("time trial", _Levelstt, hoverImg1, PlayButtontt, "UnlockedLevelNott", "SelectedLevelNoTimeTrial", true);
+const M::LevelList M::kTimeTrialList = LIST("time trial", _Levelstt, hoverImg1, PlayButtontt,
+                                            "UnlockedLevelNott", "SelectedLevelNoTimeTrial", true);
 const M::LevelList M::kRampList =
     LIST("ramp", _LevelsRm, hoverImg2, PlayButtonrm, "UnlockedLevelNoRm", "SelectedLevelNoRamp", true);
 const M::LevelList M::kFlyingList =
     LIST("flying", _Levelsfm, hoverImg3, PlayButtonfly, "UnlockedFlyingLevels", "SelectedFlyingLevel", false);
-const M::LevelList M::kFreeRideList =
-    LIST("free ride", _LevelsFree, hoverImg4, PlayButtonfree, "UnlockedLevelFreeMode", "LevelsNewFreeMode", false);
-const M::LevelList M::kHurdleList =
-    LIST("hurdle", _LevelsHm, hoverImg5, PlayButtonHurdle, "UnlockedLevelHurdleMode", "LevelsHurdleMode", false);
+const M::LevelList M::kFreeRideList = LIST("free ride", _LevelsFree, hoverImg4, PlayButtonfree,
+                                           "UnlockedLevelFreeMode", "LevelsNewFreeMode", false);
+const M::LevelList M::kHurdleList = LIST("hurdle", _LevelsHm, hoverImg5, PlayButtonHurdle,
+                                         "UnlockedLevelHurdleMode", "LevelsHurdleMode", false);
 #undef LIST
 
 // ---------------------------------------------------------------------------------------------
@@ -60,8 +64,8 @@ void MainMenuScript::refreshList(const LevelList& l) {
   }
   rl::GameObject* container = (this->*l.container).get();
   if (!container) {
-    log().warning("MainMenuScript '" + gameObject()->name() + "': field " + l.containerField + " (the " + l.name +
-                  " list) is not set");
+    log().warning("MainMenuScript '" + gameObject()->name() + "': field " + l.containerField + " (the " +
+                  l.name + " list) is not set");
     return;
   }
   clearMarkers(container, l.oneBased ? 0 : 1);
@@ -73,24 +77,34 @@ void MainMenuScript::_activeLevelSelection() {
   if (rl::GameObject* container = _Levels.get())
     clearMarkers(container, 0);
   else
-    log().warning("MainMenuScript '" + gameObject()->name() + "': field _Levels (the career list) is not set");
+    log().warning("MainMenuScript '" + gameObject()->name() +
+                  "': field _Levels (the career list) is not set");
 }
 
-void MainMenuScript::_activeLevelSelectiontt() { refreshList(kTimeTrialList); }
+void MainMenuScript::_activeLevelSelectiontt() {
+  refreshList(kTimeTrialList);
+}
 
 void MainMenuScript::_activeLevelSelectionrm() {
   refreshList(kRampList);
   log().error("Mode flags at the ramp list: LevelMode " + rl::plainInt(store().getInt("LevelMode")) +
               ", TimeTrialMode " + rl::plainInt(store().getInt("TimeTrialMode")) + ", RampMode " +
-              rl::plainInt(store().getInt("RampMode")) + ", HurdleMode " + rl::plainInt(store().getInt("HurdleMode")) +
-              ", FreeMode " + rl::plainInt(store().getInt("FreeMode")));
+              rl::plainInt(store().getInt("RampMode")) + ", HurdleMode " +
+              rl::plainInt(store().getInt("HurdleMode")) + ", FreeMode " +
+              rl::plainInt(store().getInt("FreeMode")));
 }
 
-void MainMenuScript::_activeLevelSelectionfly() { refreshList(kFlyingList); }
+void MainMenuScript::_activeLevelSelectionfly() {
+  refreshList(kFlyingList);
+}
 
-void MainMenuScript::_activeLevelSelectionFreemode() { refreshList(kFreeRideList); }
+void MainMenuScript::_activeLevelSelectionFreemode() {
+  refreshList(kFreeRideList);
+}
 
-void MainMenuScript::_activeLevelSelectionHurdle() { refreshList(kHurdleList); }
+void MainMenuScript::_activeLevelSelectionHurdle() {
+  refreshList(kHurdleList);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Choosing a level
@@ -132,15 +146,25 @@ void MainMenuScript::selectInList(const LevelList& l, int level) {
   store().setInt(l.selectedKey, level);
 }
 
-void MainMenuScript::_selectThelevelTimeTrial(int level) { selectInList(kTimeTrialList, level); }
+void MainMenuScript::_selectThelevelTimeTrial(int level) {
+  selectInList(kTimeTrialList, level);
+}
 
-void MainMenuScript::_selectThelevelRamp(int level) { selectInList(kRampList, level); }
+void MainMenuScript::_selectThelevelRamp(int level) {
+  selectInList(kRampList, level);
+}
 
-void MainMenuScript::_selectThelevelFlyMode(int level) { selectInList(kFlyingList, level); }
+void MainMenuScript::_selectThelevelFlyMode(int level) {
+  selectInList(kFlyingList, level);
+}
 
-void MainMenuScript::_selectThelevelFreeMode(int level) { selectInList(kFreeRideList, level); }
+void MainMenuScript::_selectThelevelFreeMode(int level) {
+  selectInList(kFreeRideList, level);
+}
 
-void MainMenuScript::_selectThelevelHurdleMode(int level) { selectInList(kHurdleList, level); }
+void MainMenuScript::_selectThelevelHurdleMode(int level) {
+  selectInList(kHurdleList, level);
+}
 
 void MainMenuScript::setInteractabletrueforunlockedlevels() {
   show(PlayButtontt, store().getInt("UnlockedLevelNott") >= store().getInt("SelectedLevelNoTimeTrial"));
@@ -203,7 +227,8 @@ void MainMenuScript::OnClickPlayFromNewFlyMode() {
 
 void MainMenuScript::selectLevelMoveTonxt() {
   setDataInt(&_playerPrefsController::_selectedLevelNo,
-             dataInt(&_playerPrefsController::_selectLevelNo, "selectLevelMoveTonxt"), "selectLevelMoveTonxt");
+             dataInt(&_playerPrefsController::_selectLevelNo, "selectLevelMoveTonxt"),
+             "selectLevelMoveTonxt");
   show(LevelSelection, false);
   show(LoadingDailog, true);
   startLoad("Loading", Loading("GamePlay"));

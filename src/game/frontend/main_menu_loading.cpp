@@ -16,11 +16,17 @@ rl::Routine loadScene(std::shared_ptr<rl::AsyncLoad>& slot, std::string scene) {
 }
 }  // namespace
 
-rl::Routine MainMenuScript::Loading(std::string scene) { return loadScene(asyncLevelLoad, std::move(scene)); }
+rl::Routine MainMenuScript::Loading(std::string scene) {
+  return loadScene(asyncLevelLoad, std::move(scene));
+}
 
-rl::Routine MainMenuScript::Loadingtt(std::string scene) { return loadScene(asyncLevelLoad, std::move(scene)); }
+rl::Routine MainMenuScript::Loadingtt(std::string scene) {
+  return loadScene(asyncLevelLoad, std::move(scene));
+}
 
-rl::Routine MainMenuScript::Loadingrm(std::string scene) { return loadScene(asyncLevelLoad, std::move(scene)); }
+rl::Routine MainMenuScript::Loadingrm(std::string scene) {
+  return loadScene(asyncLevelLoad, std::move(scene));
+}
 
 rl::Routine MainMenuScript::Loadingfm(std::string scene) {
   show(LoadingDailog, true);

@@ -12,9 +12,15 @@ namespace game {
 rl::Ref<MainMenuScript> MainMenuScript::instance;
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
-rl::ProgressStore& store() { return rl::engine().store(); }
-void setListenerVolume(float v) { rl::engine().module<rl::AudioSystem>().masterVolume = v; }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
+void setListenerVolume(float v) {
+  rl::engine().module<rl::AudioSystem>().masterVolume = v;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -32,10 +38,11 @@ void MainMenuScript::showGems(const rl::Ref<rl::Text>& text) {
   if (rl::Text* t = text.get()) t->text = rl::plainInt(store().getInt("TotalGems"));
 }
 
-rl::GameObject* MainMenuScript::entry(const std::vector<rl::Ref<rl::GameObject>>& list, int i, const char* field) {
+rl::GameObject* MainMenuScript::entry(const std::vector<rl::Ref<rl::GameObject>>& list, int i,
+                                      const char* field) {
   if (i < 0 || size_t(i) >= list.size()) {
-    log().warning("MainMenuScript '" + gameObject()->name() + "': " + field + " has no entry " + std::to_string(i) +
-                  " (" + std::to_string(list.size()) + " entries)");
+    log().warning("MainMenuScript '" + gameObject()->name() + "': " + field + " has no entry " +
+                  std::to_string(i) + " (" + std::to_string(list.size()) + " entries)");
     return nullptr;
   }
   return list[size_t(i)].get();
@@ -59,7 +66,9 @@ void MainMenuScript::setModeFlags(int level, int timeTrial, int ramp, int hurdle
   store().setInt("FreeMode", freeRide);
 }
 
-void MainMenuScript::startLoad(const char* routine, rl::Routine r) { startRoutine(routine, std::move(r)); }
+void MainMenuScript::startLoad(const char* routine, rl::Routine r) {
+  startRoutine(routine, std::move(r));
+}
 
 _playerPrefsController* MainMenuScript::data(const char* op) {
   _playerPrefsController* d = Data.get();
@@ -95,7 +104,8 @@ void MainMenuScript::awake() {
   showCoins(CurrencyText);
   // A menu visit starts with no ground mode chosen; the multiplayer and flying flags are left as the
   // last scene wrote them.
-  for (const char* key : {"selectedCar", "FreeMode", "TimeTrialMode", "HurdleMode", "RampMode"}) store().setInt(key, 0);
+  for (const char* key : {"selectedCar", "FreeMode", "TimeTrialMode", "HurdleMode", "RampMode"})
+    store().setInt(key, 0);
   log().error("FLying Mode Pref" + rl::plainInt(store().getInt("FlyingMode")));
   UnlockMode();
 }
@@ -140,7 +150,8 @@ void MainMenuScript::start() {
   // The menu always opens at full volume; the stored volume comes back when the settings close.
   if (rl::Slider* s = soundsVol.get()) s->setValue(1.f);
   setListenerVolume(1.f);
-  if (rl::Slider* s = SenstivityVol.get()) s->setValue(dataFloat(&_playerPrefsController::_senstivity, "start"));
+  if (rl::Slider* s = SenstivityVol.get())
+    s->setValue(dataFloat(&_playerPrefsController::_senstivity, "start"));
 
   engine().platform.sleepTimeout = rl::Platform::NeverSleep;
 }
@@ -230,7 +241,9 @@ void MainMenuScript::_playSound(rl::AudioClip* clip) {
   if (rl::AudioSource* a = _audio.get()) a->playOneShot(clip, 1.f);
 }
 
-void MainMenuScript::settingsEnable() { show(settings, true); }
+void MainMenuScript::settingsEnable() {
+  show(settings, true);
+}
 
 void MainMenuScript::_disableSettings() {
   show(settings, false);
@@ -256,24 +269,35 @@ void MainMenuScript::setSenstivity(rl::Slider* s) {
   setListenerVolume(dataFloat(&_playerPrefsController::soundsVol, "setSenstivity"));
 }
 
-void MainMenuScript::_exit() { show(exit, true); }
+void MainMenuScript::_exit() {
+  show(exit, true);
+}
 
-void MainMenuScript::_yes() { engine().platform.quit(); }
+void MainMenuScript::_yes() {
+  engine().platform.quit();
+}
 
 void MainMenuScript::_no(rl::GameObject* panel) {
   if (panel) panel->setActive(false);
 }
 
-void MainMenuScript::DailyRewardActiveTrue() { show(dailyReward, true); }
+void MainMenuScript::DailyRewardActiveTrue() {
+  show(dailyReward, true);
+}
 
-void MainMenuScript::AvatarSelectionActiveTrue() { show(avatarSelection, true); }
+void MainMenuScript::AvatarSelectionActiveTrue() {
+  show(avatarSelection, true);
+}
 
-void MainMenuScript::AvatarSelectionActivefalse() { show(avatarSelection, false); }
+void MainMenuScript::AvatarSelectionActivefalse() {
+  show(avatarSelection, false);
+}
 
 void MainMenuScript::MoreGamesButton() {
   PlayClickSound();
   if (developerPageUrl.empty()) {
-    log().error("MainMenuScript '" + gameObject()->name() + "'.MoreGamesButton: field developerPageUrl is not set");
+    log().error("MainMenuScript '" + gameObject()->name() +
+                "'.MoreGamesButton: field developerPageUrl is not set");
     return;
   }
   engine().platform.openUrl(developerPageUrl);
@@ -479,18 +503,18 @@ void MainMenuScript::DeactiveCutScene() {
 }
 
 rl::Routine MainMenuScript::ActivedailyReward() {
-  // Kept for the daily-reward button; the calendar opens through DailyRewardActiveTrue.
+  // A short pause that nothing waits on: the calendar itself opens through DailyRewardActiveTrue.
   co_await rl::seconds(0.3);
 }
 
-// Buttons of the scene point at these; the behaviour they once had was taken out of the game.
-void MainMenuScript::activeCutScene() {}     // the cut-scene is only ever closed
-void MainMenuScript::getFreeCoins() {}       // free coins come from the rewarded video instead
-void MainMenuScript::_moveContainer() {}     // the level containers no longer slide
-void MainMenuScript::moveBack() {}           // the level containers no longer slide
+// Scene buttons are bound to these; the menu has nothing to do for them.
+void MainMenuScript::activeCutScene() {}     // the cut-scene is only ever closed, by DeactiveCutScene
+void MainMenuScript::getFreeCoins() {}       // coins for a video are paid by OnRewardedComplete
+void MainMenuScript::_moveContainer() {}     // the level containers stay where the scene puts them
+void MainMenuScript::moveBack() {}           // the level containers stay where the scene puts them
 void MainMenuScript::OnPlayClick() {}        // play goes through PlayButton
-void MainMenuScript::NextBikeTT() {}         // time trial has no next-mission shortcut
-void MainMenuScript::showrewardedvideo() {}  // the rewarded-video button component shows the ad
+void MainMenuScript::NextBikeTT() {}         // the time trial moves on from its result screen
+void MainMenuScript::showrewardedvideo() {}  // the rewarded-video button shows the ad itself
 
 // ---------------------------------------------------------------------------------------------
 // Registration
