@@ -98,6 +98,8 @@ void Builder::apply(GameObject& g, const ObjSpec& s, bool merge) {
 }
 
 Component* Builder::addComponent(GameObject& g, const CompSpec& c) {
+  if (!c.cls->factory)
+    fail(childPointer(c.pointer, "class"), "class '" + c.cls->name + "' cannot be created (it is abstract)");
   std::unique_ptr<Object> o = c.cls->factory();
   auto* comp = dynamic_cast<Component*>(o.get());
   if (!comp) fail(c.pointer, "class '" + c.cls->name + "' does not make a component");

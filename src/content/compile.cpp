@@ -399,8 +399,9 @@ CompSpec Compiler::component(const Json& j, const std::string& ptr) {
   const std::string cls = ct->get<std::string>();
   c.cls = registry::byName(cls);
   if (!c.cls) fail(cp, "unknown class '" + cls + "'");
+  // Whether it can be created is known only when built: on a template's copy an entry of an
+  // abstract class may merge into a component of a class derived from it.
   if (!c.cls->isA(*b.component)) fail(cp, "class '" + cls + "' is not a component");
-  if (!c.cls->factory) fail(cp, "class '" + cls + "' cannot be created (it is abstract)");
   c.fields.reserve(j.size() - 1);
   for (auto& [k, x] : j.items()) {
     if (k == "class") continue;
