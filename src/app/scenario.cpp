@@ -33,6 +33,7 @@ std::string trim(std::string_view s) {
 bool registerCommand(std::string name, CommandHandler run, std::string usage, std::string summary) {
   auto& t = commandTable();
   assert(!t.count(name) && "scenario command registered twice");
+  if (usage.empty()) usage = name;
   CommandInfo info{name, std::move(usage), std::move(summary), std::move(run)};
   t.emplace(std::move(name), std::move(info));
   return true;
@@ -41,6 +42,7 @@ bool registerCommand(std::string name, CommandHandler run, std::string usage, st
 bool registerExpectation(std::string name, ExpectHandler check, std::string usage) {
   auto& t = expectTable();
   assert(!t.count(name) && "expectation form registered twice");
+  if (usage.empty()) usage = name;
   ExpectInfo info{name, std::move(usage), std::move(check)};
   t.emplace(std::move(name), std::move(info));
   return true;

@@ -44,9 +44,10 @@ struct ExpectInfo {
 };
 
 // Returns true so that the call can initialise a constant at namespace scope. A name registered
-// twice is a programming error.
-bool registerCommand(std::string name, CommandHandler run, std::string usage, std::string summary);
-bool registerExpectation(std::string name, ExpectHandler check, std::string usage);
+// twice is a programming error. The usage (the name when empty) is what a malformed use is told and
+// what `help` lists.
+bool registerCommand(std::string name, CommandHandler run, std::string usage = "", std::string summary = "");
+bool registerExpectation(std::string name, ExpectHandler check, std::string usage = "");
 const CommandInfo* findCommand(std::string_view name);
 const ExpectInfo* findExpectation(std::string_view name);
 std::vector<const CommandInfo*> allCommands();     // by name
