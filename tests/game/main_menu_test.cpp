@@ -322,7 +322,9 @@ TEST_F(MainMenuModes, EachChoiceWritesItsFlagsAndShowsItsPanel) {
     EXPECT_EQ(stored("FreeMode"), r.freeRide);
     EXPECT_EQ(stored("FlyMode"), r.fn == &M::OnClickFlyMode ? 1 : U);
     EXPECT_EQ(shown(&M::modeselectuin), !r.leavesModeSelection);
-    if (r.panel) EXPECT_TRUE(shown(r.panel));
+    if (r.panel) {
+      EXPECT_TRUE(shown(r.panel));
+    }
   }
 }
 
@@ -363,8 +365,9 @@ TEST_F(MainMenuModes, EntryFeePassesAtExactlyTheFeeAndFailsBelowIt) {
     EXPECT_EQ(shown(&M::notEnoughCoins1), !r.pays);
     EXPECT_EQ(stored("TimeTrialMode"), r.pays ? 0 : kUntouched);
     EXPECT_EQ(stored("MM"), r.pays ? r.mm : kUntouched);
-    if (r.fn == &M::EasySelectionActiveTrue)
+    if (r.fn == &M::EasySelectionActiveTrue) {
       EXPECT_EQ(m->playButton[0]->get<rl::Button>()->interactable, r.pays);
+    }
     close();
   }
 }
