@@ -284,7 +284,9 @@ def weather():
 def race_content():
     def track(name, z):
         return obj(name, [comp("BoxCollider", size=[16, 2, 600]), comp("MeshRenderer", materials=[asset("TrackDirt")])],
-                   children=[obj("StartGrid", position=[0, 1, -280]), obj("FinishLine", position=[0, 1, 280])],
+                   children=[obj("StartGrid", position=[0, 1, -280]), obj("FinishLine", position=[0, 1, 280]),
+                             obj("RaceFallZone", [comp("BoxCollider", isTrigger=True, size=[300, 10, 900]),
+                                                  comp("RacePlayerRespawn")], position=[0, -25, 0])],
                    active=False, position=[3000, -1, z])
     return [
         track("MultiplayerTrack", 0),

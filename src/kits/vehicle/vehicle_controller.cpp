@@ -151,7 +151,9 @@ const auto reg = rl::Reflect<VehicleController, rl::Component>("VehicleControlle
                      .field("maxspeed", &VehicleController::maxspeed)
                      .field("acceleration", &VehicleController::acceleration)
                      .field("steerRate", &VehicleController::steerRate)
-                     .field("isPlayer", &VehicleController::isPlayer);
+                     .field("isPlayer", &VehicleController::isPlayer)
+                     .op("currentSpeedKmh", &VehicleController::currentSpeedKmh)
+                     .op("topSpeedKmh", &VehicleController::topSpeedKmh);
 }  // namespace
 
 }  // namespace rl::kits

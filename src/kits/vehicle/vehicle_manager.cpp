@@ -57,7 +57,8 @@ const auto reg = rl::Reflect<VehicleManager, rl::Component>("VehicleManager")
                      .field("settings", &VehicleManager::settings)
                      .field("buttons", &VehicleManager::buttons)
                      .op("resetVehicle", &VehicleManager::resetVehicle)
-                     .op("registerPlayerVehicle", &VehicleManager::registerPlayerVehicle);
+                     .op("registerPlayerVehicle", &VehicleManager::registerPlayerVehicle)
+                     .op("button", &VehicleManager::button);
 }  // namespace
 
 }  // namespace rl::kits
