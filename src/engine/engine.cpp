@@ -47,6 +47,10 @@ Engine::~Engine() {
   for (auto& roots : roots_) {
     while (!roots.empty()) destroyNow(roots.back().get());
   }
+  // Teardown callbacks may have started routines; their hosts are gone, so are they.
+  for (auto& r : routines_)
+    if (r->h) r->h.destroy();
+  routines_.clear();
   modules_.clear();
   assets_.clear();
   if (store_) store_->close();
@@ -71,6 +75,11 @@ void Engine::setStore(std::unique_ptr<ProgressStore> s) {
 // The frame
 
 void Engine::frame() {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   const float r = time.frameDuration;
   const float scale = time.timeScale;
   const float dt = r * scale;
@@ -250,7 +259,8 @@ void Engine::runRoutines() {
 void Engine::startRoutine(Component* host, std::string name, Routine&& routine) {
   Routine r = std::move(routine);
   if (!r) return;
-  if (!host->gameObject() || !host->gameObject()->activeInHierarchy()) {
+  // An object in its teardown counts as inactive: its routines could never run.
+  if (!host->gameObject() || !host->gameObject()->activeInHierarchy() || host->dying_) {
     platform.log.warning("Routine '" + name + "' couldn't be started because the game object '" +
                          (host->gameObject() ? host->gameObject()->name() : std::string("?")) + "' is inactive");
     return;
@@ -696,14 +706,21 @@ void Engine::unloadScene() {
 }
 
 bool Engine::switchScene(const std::string& name, std::string* err) {
-  if (!builder_) {
-    if (err) *err = "no scene builder";
-    return false;
-  }
   // The builder stages the new scene as templates first so a failing scene leaves the old one running.
   stagedScene_.clear();
   std::string e;
-  if (!builder_(*this, name, &e)) {
+  bool built = false;
+  if (!builder_) {
+    e = "no scene builder is set";
+  } else {
+    try {
+      built = builder_(*this, name, &e);
+    } catch (const std::exception& ex) {
+      e = ex.what();
+    }
+    if (!built && e.empty()) e = "the scene builder gave no reason";
+  }
+  if (!built) {
     stagedScene_.clear();
     if (err) *err = e;
     platform.log.error("Scene '" + name + "' failed to load: " + e);
@@ -736,6 +753,8 @@ bool Engine::switchScene(const std::string& name, std::string* err) {
 void Engine::stageScene(std::unique_ptr<GameObject> root) { stagedScene_.push_back(std::move(root)); }
 
 bool Engine::loadSceneNow(std::string_view name, std::string* err) {
+  // Inside a frame the caller itself may belong to the scene being unloaded: switch at its end.
+  if (inFrame_) return loadScene(name);
   if (sceneIndex(name) < 0) {
     std::string msg = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build";
     platform.log.error(msg);

@@ -165,7 +165,7 @@ class Engine {
   bool loadScene(int buildIndex);
   std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
-  // Loads at once (outside a frame): used by launch and tests.
+  // Loads at once (outside a frame): used by launch and tests. Inside a frame it is loadScene.
   bool loadSceneNow(std::string_view name, std::string* err = nullptr);
   void stageScene(std::unique_ptr<GameObject> root);  // for scene builders
   uint64_t sceneLoads() const { return sceneLoads_; }
@@ -245,6 +245,7 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   bool switchRequested_ = false;
+  bool inFrame_ = false;
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
   std::vector<std::unique_ptr<GameObject>> stagedScene_;
   uint64_t sceneLoads_ = 0;

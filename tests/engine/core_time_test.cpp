@@ -172,11 +172,18 @@ TEST_F(CoreRoutine, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
   EXPECT_TRUE(e.platform.log.contains("Host"));
   EXPECT_EQ(e.routineCount(), 0u);
 
-  // Nor on a template.
+  // Nor on a template, nor on an object in its teardown.
   auto tpl = node("Tpl", {"t"});
   GameObject* t = e.addTemplate(std::move(tpl));
   probe(t, "t")->startRoutine(markNow(&ran));
   EXPECT_FALSE(ran);
+  host->setActive(true);
+  for (const char* ev : {"disable", "destroy"})
+    h()->hooks[ev] = [&ran](Probe& p) { p.startRoutine(markNow(&ran)); };
+  e.destroy(host);
+  frames(2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(e.routineCount(), 0u);
 }
 
 TEST_F(CoreRoutine, EndsWithItsHost) {
@@ -374,6 +381,12 @@ TEST_F(CoreSceneSwitch, UnknownOrFailingScenesKeepTheCurrentOne) {
          EXPECT_FALSE(op->isDone);
        },
        "broken on purpose"},
+      {"content that throws",
+       [this](Engine& en) {
+         scenes["Two"] = [](CoreTest&) { throw std::runtime_error("unreadable file"); };
+         EXPECT_TRUE(en.loadScene("Two"));
+       },
+       "Scene 'Two' failed to load: unreadable file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -386,6 +399,29 @@ TEST_F(CoreSceneSwitch, UnknownOrFailingScenesKeepTheCurrentOne) {
     EXPECT_NE(e.find("First"), nullptr);
   }
   EXPECT_EQ(takeJournal().find("one:destroy"), std::string::npos);
+}
+
+TEST_F(CoreSceneSwitch, LoadingAtOnceFromInsideAFrameWaitsForItsEnd) {
+  probe(e.find("First"), "one")->hooks["update"] = [&](Probe& p) {
+    EXPECT_TRUE(e.loadSceneNow("Two"));
+    EXPECT_EQ(e.activeSceneName(), "One");
+    p.Ping();  // the caller is still there
+  };
+  frames(1);
+  EXPECT_EQ(e.activeSceneName(), "Two");
+  EXPECT_EQ(takeJournal(), "one:update one:ping one:disable one:destroy two:awake two:enable");
+}
+
+TEST(CoreSceneBuilder, MissingBuilderIsReported) {
+  Engine e;
+  e.setBuildList({"Only"});
+  EXPECT_TRUE(e.loadScene("Only"));
+  e.frame();
+  EXPECT_TRUE(e.platform.log.contains("Scene 'Only' failed to load: no scene builder is set"));
+  std::string err;
+  EXPECT_FALSE(e.loadSceneNow("Only", &err));
+  EXPECT_EQ(err, "no scene builder is set");
+  EXPECT_EQ(e.activeSceneName(), "");
 }
 
 TEST_F(CoreSceneSwitch, AsynchronousLoadProgressesOverFrames) {
