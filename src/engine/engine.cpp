@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/reflect.h"
@@ -53,7 +54,13 @@ Engine::~Engine() {
   routines_.clear();
   modules_.clear();
   assets_.clear();
-  if (store_) store_->close();
+  // A save that fails here cannot be reported through the game any more (shutdown() is where the
+  // host hears of it); throwing out of a destructor would end the process, so say it and go on.
+  try {
+    if (store_) store_->close();
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "ridgeline: progress not saved: %s\n", ex.what());
+  }
   auto& live = liveEngines();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   g_current = saved != this ? saved : live.empty() ? nullptr : live.back();
@@ -261,7 +268,8 @@ void Engine::startRoutine(Component* host, std::string name, Routine&& routine) 
   if (!r) return;
   // An object in its teardown counts as inactive: its routines could never run.
   if (!host->gameObject() || !host->gameObject()->activeInHierarchy() || host->dying_) {
-    platform.log.warning("Routine '" + name + "' couldn't be started because the game object '" +
+    platform.log.warning((name.empty() ? std::string("Routine") : "Routine '" + name + "'") +
+                         " couldn't be started because the game object '" +
                          (host->gameObject() ? host->gameObject()->name() : std::string("?")) + "' is inactive");
     return;
   }
