@@ -1,3 +1,5 @@
+#include "game/gameplay/game_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "game/gameplay/game_manager.h"
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/level_stats.h"
 #include "game/gameplay/mission_text.h"
@@ -254,8 +255,9 @@ TEST_P(Dispatch, PicksTheModeAndWritesTheOtherFlagsBack) {
   play();
 
   const bool career = c.runs == Mode::Career, freeRide = c.runs == Mode::Free;
-  EXPECT_EQ(gm->activeLevel.get(),
-            career ? gm->Levels->child(3) : freeRide ? gm->NewfreeModeLevels->child(1) : nullptr);
+  EXPECT_EQ(gm->activeLevel.get(), career     ? gm->Levels->child(3)
+                                   : freeRide ? gm->NewfreeModeLevels->child(1)
+                                              : nullptr);
   EXPECT_EQ(gm->activeLeveltt.get(), c.runs == Mode::TimeTrial ? gm->timeTrialLevels->child(2) : nullptr);
   EXPECT_EQ(gm->activeLevelrm.get(), c.runs == Mode::Ramp ? gm->RampModeLevels->child(1) : nullptr);
   EXPECT_EQ(gm->activeLevelHm.get(), c.runs == Mode::Hurdle ? gm->HurdleLevels->child(0) : nullptr);
@@ -316,25 +318,25 @@ TEST_P(Race, WritesTheRaceSettingsForTheOpponentCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MM, Race,
-                         ::testing::Values(RaceCase{0, 1, "Medium"}, RaceCase{1, 2, "Medium"}, RaceCase{2, 3, "Hard"},
-                                           RaceCase{3, std::nullopt, ""}));
+                         ::testing::Values(RaceCase{0, 1, "Medium"}, RaceCase{1, 2, "Medium"},
+                                           RaceCase{2, 3, "Hard"}, RaceCase{3, std::nullopt, ""}));
 
 // ---------------------------------------------------------------------------------------------
 // Level setup
 
 struct SetupCase {
   const char* name;
-  std::vector<int> flags;       // LevelMode, TimeTrialMode, RampMode, HurdleMode, FreeMode
+  std::vector<int> flags;  // LevelMode, TimeTrialMode, RampMode, HurdleMode, FreeMode
   const char* levelKey;
   int n;
   const char* container;
   int child;
-  const char* shownNumber;       // nullptr: the number texts are left alone
+  const char* shownNumber;  // nullptr: the number texts are left alone
   const char* event;
-  int vehicle;                   // expected index into vehicles
-  std::optional<float> speed;    // nullopt: the level's speedVal
+  int vehicle;                 // expected index into vehicles
+  std::optional<float> speed;  // nullopt: the level's speedVal
   bool intro, marker, markerChildHidden;
-  const char* skyName;           // nullptr: no sky set
+  const char* skyName;  // nullptr: no sky set
 };
 
 class Setup : public Ground, public ::testing::WithParamInterface<SetupCase> {};
@@ -378,20 +380,78 @@ TEST_P(Setup, ActivatesTheLevelAndPlacesTheVehicle) {
   EXPECT_EQ(sky(), c.skyName ? e.asset<rl::Material>(c.skyName) : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, Setup,
-    ::testing::Values(
-        SetupCase{"Career", {0, 0, 0, 0, 0}, "lvSelected", 4, "Career", 3, "4", "Single Player Level 4 Start", 1,
-                  std::nullopt, true, true, false, nullptr},
-        SetupCase{"TimeTrial", {0, 1, 0, 0, 0}, "SelectedLevelNoTimeTrial", 3, "TimeTrial", 2, "3",
-                  "Time Trial Level 3 Start", 1, std::nullopt, true, true, true, nullptr},
-        SetupCase{"Ramp", {0, 0, 1, 0, 0}, "SelectedLevelNoRamp", 2, "Ramp", 1, "2", "Ramp Level 2 Start", 1,
-                  std::nullopt, true, true, false, nullptr},
-        SetupCase{"HurdleFirstShowsOne", {0, 0, 0, 1, 0}, "LevelsHurdleMode", 0, "Hurdle", 0, "1",
-                  "Hurdle Level 0 Start", 1, std::nullopt, true, true, false, "Sky2"},
-        SetupCase{"Free", {0, 0, 0, 0, 1}, "LevelsNewFreeMode", 1, "Free", 1, nullptr, "Free Mode   Start", 0, 300.f,
-                  false, false, false, "SkyFree"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, Setup,
+                         ::testing::Values(SetupCase{"Career",
+                                                     {0, 0, 0, 0, 0},
+                                                     "lvSelected",
+                                                     4,
+                                                     "Career",
+                                                     3,
+                                                     "4",
+                                                     "Single Player Level 4 Start",
+                                                     1,
+                                                     std::nullopt,
+                                                     true,
+                                                     true,
+                                                     false,
+                                                     nullptr},
+                                           SetupCase{"TimeTrial",
+                                                     {0, 1, 0, 0, 0},
+                                                     "SelectedLevelNoTimeTrial",
+                                                     3,
+                                                     "TimeTrial",
+                                                     2,
+                                                     "3",
+                                                     "Time Trial Level 3 Start",
+                                                     1,
+                                                     std::nullopt,
+                                                     true,
+                                                     true,
+                                                     true,
+                                                     nullptr},
+                                           SetupCase{"Ramp",
+                                                     {0, 0, 1, 0, 0},
+                                                     "SelectedLevelNoRamp",
+                                                     2,
+                                                     "Ramp",
+                                                     1,
+                                                     "2",
+                                                     "Ramp Level 2 Start",
+                                                     1,
+                                                     std::nullopt,
+                                                     true,
+                                                     true,
+                                                     false,
+                                                     nullptr},
+                                           SetupCase{"HurdleFirstShowsOne",
+                                                     {0, 0, 0, 1, 0},
+                                                     "LevelsHurdleMode",
+                                                     0,
+                                                     "Hurdle",
+                                                     0,
+                                                     "1",
+                                                     "Hurdle Level 0 Start",
+                                                     1,
+                                                     std::nullopt,
+                                                     true,
+                                                     true,
+                                                     false,
+                                                     "Sky2"},
+                                           SetupCase{"Free",
+                                                     {0, 0, 0, 0, 1},
+                                                     "LevelsNewFreeMode",
+                                                     1,
+                                                     "Free",
+                                                     1,
+                                                     nullptr,
+                                                     "Free Mode   Start",
+                                                     0,
+                                                     300.f,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     "SkyFree"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ground, CareerHidesItsOtherLevelsAndShowsTheTimerUnlessUnlimited) {
   e.store().setInt("lvSelected", 2);
@@ -458,11 +518,12 @@ TEST_P(Weather, CareerLevelsSetSnowRainAndSky) {
   EXPECT_EQ(sky(), GetParam().skyName ? e.asset<rl::Material>(GetParam().skyName) : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Weather,
-                         ::testing::Values(WeatherCase{1, false, false, nullptr}, WeatherCase{2, true, false, "Sky3"},
-                                           WeatherCase{3, false, true, "Sky2"}, WeatherCase{7, true, false, "Sky3"},
-                                           WeatherCase{8, false, true, "Sky2"}, WeatherCase{12, false, false, nullptr},
-                                           WeatherCase{13, true, true, "Sky2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, Weather,
+    ::testing::Values(WeatherCase{1, false, false, nullptr}, WeatherCase{2, true, false, "Sky3"},
+                      WeatherCase{3, false, true, "Sky2"}, WeatherCase{7, true, false, "Sky3"},
+                      WeatherCase{8, false, true, "Sky2"}, WeatherCase{12, false, false, nullptr},
+                      WeatherCase{13, true, true, "Sky2"}));
 
 // ---------------------------------------------------------------------------------------------
 // Enable, settings and music
@@ -663,8 +724,10 @@ TEST_P(ClockAt, ShowsTheRoundedTimeTurnsRedAndFailsAtZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ClockAt,
-                         ::testing::Values(ClockCase{10.4f, "10", false, false}, ClockCase{10.0f, "10", true, false},
-                                           ClockCase{0.4f, "0", true, false}, ClockCase{0.0f, "0", true, true}));
+                         ::testing::Values(ClockCase{10.4f, "10", false, false},
+                                           ClockCase{10.0f, "10", true, false},
+                                           ClockCase{0.4f, "0", true, false},
+                                           ClockCase{0.0f, "0", true, true}));
 
 TEST_F(Clock, RunsEveryFrameOnceTheGameStartedAndKeepsFailingWhileFrozen) {
   EXPECT_EQ(gm->countdownTime, 210);
@@ -719,7 +782,8 @@ TEST_P(TimerTest, SplitsTheTimeLeftIntoMinutesAndSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TimerTest,
-                         ::testing::Values(TimerCase{125.5f, 0, 2, 5, false, 125.5f}, TimerCase{60, 0, 1, 0, false, 60},
+                         ::testing::Values(TimerCase{125.5f, 0, 2, 5, false, 125.5f},
+                                           TimerCase{60, 0, 1, 0, false, 60},
                                            TimerCase{59.99f, 0, 0, 59, false, 59.99f},
                                            TimerCase{0.5f, 0.25f, 0, 0, false, 0.25f},
                                            TimerCase{0.5f, 1.0f, 0, 0, true, 0}));
@@ -774,22 +838,22 @@ TEST_P(Objectivett, HidesNextOnAnyModesLastLevelAndOpensTheModesResult) {
   gm->UpdateObjectivett();
 
   EXPECT_EQ(shown(ui->Next), !c.nextHidden);
-  for (auto* t : {gm->timeText1.get(), gm->timeTextRamp.get(), gm->timeTextHurdle.get()}) EXPECT_EQ(t->text, "30");
+  for (auto* t : {gm->timeText1.get(), gm->timeTextRamp.get(), gm->timeTextHurdle.get()})
+    EXPECT_EQ(t->text, "30");
   after(e.time.gameTime + 6.0);
   EXPECT_EQ(shown(ui->WinDialougett), c.mode == 1);
   EXPECT_EQ(shown(ui->WinDialougerm), c.mode == 2);
   EXPECT_EQ(shown(ui->WinDialougeHm), c.mode == 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Unlocks, Objectivett,
-    ::testing::Values(ObjectiveCase{"TimeTrialOpen", 1, 19, 14, 9, false},
-                      ObjectiveCase{"TimeTrialAllUnlocked", 1, 20, 0, 0, true},
-                      ObjectiveCase{"RampWithAllTimeTrialUnlocked", 2, 20, 0, 0, true},
-                      ObjectiveCase{"RampAllUnlocked", 2, 0, 15, 0, true},
-                      ObjectiveCase{"HurdleOpen", 3, 0, 0, 9, false},
-                      ObjectiveCase{"HurdleAllUnlocked", 3, 0, 0, 10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Unlocks, Objectivett,
+                         ::testing::Values(ObjectiveCase{"TimeTrialOpen", 1, 19, 14, 9, false},
+                                           ObjectiveCase{"TimeTrialAllUnlocked", 1, 20, 0, 0, true},
+                                           ObjectiveCase{"RampWithAllTimeTrialUnlocked", 2, 20, 0, 0, true},
+                                           ObjectiveCase{"RampAllUnlocked", 2, 0, 15, 0, true},
+                                           ObjectiveCase{"HurdleOpen", 3, 0, 0, 9, false},
+                                           ObjectiveCase{"HurdleAllUnlocked", 3, 0, 0, 10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ground, MissileHitsPastZeroOpenOneLossScreen) {
   e.store().setInt("lvSelected", 1);

@@ -50,7 +50,8 @@ TEST_F(SettingsAsset, AnUnconfiguredKeyNameIsReportedAndNothingIsWritten) {
 
   EXPECT_FALSE(e.store().hasKey(""));
   EXPECT_EQ(data->getplayerPrefInt(data->_unlockedLevelNo), 0);
-  EXPECT_TRUE(e.platform.log.contains("_playerPrefsController 'Prefs': setplayerpPrefInt called with an empty key"));
+  EXPECT_TRUE(
+      e.platform.log.contains("_playerPrefsController 'Prefs': setplayerpPrefInt called with an empty key"));
   EXPECT_EQ(e.platform.log.count(rl::LogEntry::Error), 3u);
 }
 
@@ -100,7 +101,8 @@ TEST_P(GetPrefValueTest, ShowsTheStoredIntegerOnceAtStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GetPrefValueTest,
-                         ::testing::Values(PrefCase{"TotalCoins", true, "1500"}, PrefCase{"Absent", true, "0"},
-                                           PrefCase{"", true, "content"}, PrefCase{"TotalCoins", false, ""}));
+                         ::testing::Values(PrefCase{"TotalCoins", true, "1500"},
+                                           PrefCase{"Absent", true, "0"}, PrefCase{"", true, "content"},
+                                           PrefCase{"TotalCoins", false, ""}));
 
 }  // namespace

@@ -21,14 +21,20 @@ rl::Ref<GameManager> GameManager::instance;
 
 namespace {
 
-rl::Log& log() { return rl::engine().platform.log; }
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 
 void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
   if (rl::GameObject* g = obj.get()) g->setActive(on);
 }
 
-void setSky(const rl::Ref<rl::Material>& sky) { rl::engine().module<rl::RenderSettings>().skybox = sky; }
+void setSky(const rl::Ref<rl::Material>& sky) {
+  rl::engine().module<rl::RenderSettings>().skybox = sky;
+}
 
 void showNumber(const rl::Ref<rl::Text>& text, int n) {
   if (rl::Text* t = text.get()) t->text = rl::plainInt(n);
@@ -75,8 +81,8 @@ void hidePlayerAudio() {
 
 // What differs between the five single-player setups; the sequence itself is shared.
 struct ModeSetup {
-  const char* op;          // for error messages
-  const char* container;   // field name, for error messages
+  const char* op;         // for error messages
+  const char* container;  // field name, for error messages
   rl::Ref<rl::GameObject> GameManager::*levels;
   rl::Ref<rl::GameObject> GameManager::*active;
   int GameManager::*number;
@@ -85,11 +91,11 @@ struct ModeSetup {
   bool hideMarkerChild;
 };
 
-// Steps 3 to 10 of a level setup. Returns false when the stored level or vehicle does not exist;
-// the level then stays unset and no intro runs.
+// The part of a level setup every mode shares, from the level number on. Returns false when the
+// stored level or vehicle does not exist; the level then stays unset and no intro runs.
 bool setUpLevel(GameManager& gm, const ModeSetup& m, int n, int vehicleIndex, std::optional<float> speed,
                 const std::function<void()>& afterPose = nullptr) {
-  // 3: level number and its display
+  // level number and its display
   gm.*m.number = n;
   if (!m.freeRide) {
     const int shown = m.oneBased ? n : n + 1;
@@ -97,7 +103,7 @@ bool setUpLevel(GameManager& gm, const ModeSetup& m, int n, int vehicleIndex, st
     showNumber(gm.levelnotxt1, shown);
   }
 
-  // 4: the level object
+  // the level object
   rl::GameObject* container = (gm.*m.levels).get();
   if (!container) {
     log().error(std::string("GameManager.") + m.op + ": field " + m.container + " is not set");
@@ -106,19 +112,21 @@ bool setUpLevel(GameManager& gm, const ModeSetup& m, int n, int vehicleIndex, st
   const long index = m.oneBased ? long(n) - 1 : long(n);
   rl::GameObject* level = index >= 0 ? container->child(size_t(index)) : nullptr;
   if (!level) {
-    log().error(std::string("GameManager.") + m.op + ": level " + std::to_string(n) + " has no object under '" +
-                container->name() + "' (" + std::to_string(container->childCount()) + " levels)");
+    log().error(std::string("GameManager.") + m.op + ": level " + std::to_string(n) +
+                " has no object under '" + container->name() + "' (" +
+                std::to_string(container->childCount()) + " levels)");
     return false;
   }
   gm.*m.active = level;
   level->setActive(true);
   gm.levelStats = level->get<LevelStats>();
   if (!gm.levelStats) {
-    log().error(std::string("GameManager.") + m.op + ": level object '" + level->name() + "' has no LevelStats");
+    log().error(std::string("GameManager.") + m.op + ": level object '" + level->name() +
+                "' has no LevelStats");
     return false;
   }
 
-  // 5: the vehicle
+  // the vehicle
   if (vehicleIndex < 0 || size_t(vehicleIndex) >= gm.vehicles.size() || !gm.vehicles[size_t(vehicleIndex)]) {
     log().error(std::string("GameManager.") + m.op + ": vehicle " + std::to_string(vehicleIndex) +
                 " is not in vehicles (" + std::to_string(gm.vehicles.size()) + " entries)");
@@ -126,24 +134,26 @@ bool setUpLevel(GameManager& gm, const ModeSetup& m, int n, int vehicleIndex, st
   }
   gm.activePlayer = gm.vehicles[size_t(vehicleIndex)];
   rl::GameObject* player = gm.activePlayer.get();
-  if (auto* controller = player->get<rl::kits::VehicleController>()) controller->speed = speed.value_or(gm.levelStats->speedVal);
+  if (auto* controller = player->get<rl::kits::VehicleController>())
+    controller->speed = speed.value_or(gm.levelStats->speedVal);
   player->setActive(true);
 
-  // 6: start pose
-  if (rl::GameObject* pose = gm.levelStats->PlayerPosition.get()) player->setPose(pose->position(), pose->rotation());
+  // start pose
+  if (rl::GameObject* pose = gm.levelStats->PlayerPosition.get())
+    player->setPose(pose->position(), pose->rotation());
 
-  // 7: mode extras that need the placed vehicle
+  // mode extras that need the placed vehicle
   if (afterPose) afterPose();
 
-  // 8: the intro
+  // the intro
   if (!m.freeRide) gm.startRoutine("LevelAnims", gm.LevelAnims());
 
-  // 9: the first respawn point
+  // the first respawn point
   rl::GameObject* point = rl::engine().create("DefaultPoint");
   point->setPose(player->position() + glm::vec3(0, 2, 0), player->rotation());
   gm.CheckPoint = point;
 
-  // 10: the finish marker
+  // the finish marker
   if (!m.freeRide) {
     rl::GameObject* marker = nullptr;
     if (rl::GameObject* skid = gm.SkidAnimation.get(); skid && gm.levelStats && gm.levelStats->endPos)
@@ -173,7 +183,8 @@ void GameManager::onEnable() {
   auto& audio = rl::engine().module<rl::AudioSystem>();
   audio.masterVolume = dataFloat(*this, &_playerPrefsController::soundsVol);
   if (rl::Slider* s = soundsVol.get()) s->setValue(dataFloat(*this, &_playerPrefsController::soundsVol));
-  if (rl::Slider* s = SenstivityVol.get()) s->setValue(dataFloat(*this, &_playerPrefsController::_senstivity));
+  if (rl::Slider* s = SenstivityVol.get())
+    s->setValue(dataFloat(*this, &_playerPrefsController::_senstivity));
   audio.masterVolume = 1.0f;
 
   showNumber(currencyText, store().getInt("TotalCoins"));
@@ -196,8 +207,8 @@ void GameManager::update() {
 void GameManager::CheckPlayModes() {
   auto flag = [](const char* key) { return store().getInt(key); };
 
-  if (!(flag("LevelMode") != 0 || flag("HurdleMode") != 0 || flag("RampMode") != 0 || flag("TimeTrialMode") == 1 ||
-        flag("FreeMode") == 1)) {
+  if (!(flag("LevelMode") != 0 || flag("HurdleMode") != 0 || flag("RampMode") != 0 ||
+        flag("TimeTrialMode") == 1 || flag("FreeMode") == 1)) {
     store().setInt("Health", 0);
     setShown(multiPlayerMode, false);
     setShown(freeModeLevels, false);
@@ -224,10 +235,17 @@ void GameManager::CheckPlayModes() {
     int opponents = 0;
     const char* difficulty = nullptr;
     switch (flag("MM")) {
-      case 0: opponents = 1, difficulty = "Medium"; break;
-      case 1: opponents = 2, difficulty = "Medium"; break;
-      case 2: opponents = 3, difficulty = "Hard"; break;
-      default: return;
+      case 0:
+        opponents = 1, difficulty = "Medium";
+        break;
+      case 1:
+        opponents = 2, difficulty = "Medium";
+        break;
+      case 2:
+        opponents = 3, difficulty = "Hard";
+        break;
+      default:
+        return;
     }
     // The racing kit reads its settings when its objects are enabled, so they are written before the
     // race content is shown: the kit then always sees this race's settings.
@@ -273,7 +291,8 @@ void GameManager::CheckPlayModes() {
 
 void GameManager::SetLevelData() {
   const int n = dataInt(*this, &_playerPrefsController::_selectedLevelNo);
-  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Single Player Level " + rl::plainInt(n) + " Start");
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
+                             "Single Player Level " + rl::plainInt(n) + " Start");
 
   // Weather: level 13 is in both lists, so it ends with snow, rain and the rain sky.
   if (n == 2 || n == 7 || n == 13) {
@@ -294,15 +313,17 @@ void GameManager::SetLevelData() {
   setShown(freeModeLevels, false);
   setShown(countdownimg, false);
 
-  static const ModeSetup career{"SetLevelData", "Levels", &GameManager::Levels, &GameManager::activeLevel,
-                                &GameManager::levelNo, true, false, false};
+  static const ModeSetup career{
+      "SetLevelData", "Levels", &GameManager::Levels, &GameManager::activeLevel, &GameManager::levelNo, true,
+      false,          false};
   setUpLevel(*this, career, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt,
              [this] { setShown(timeBase, levelStats && !levelStats->unlimttedTime); });
 }
 
 void GameManager::SetLevelDataTimeTial() {
   const int n = store().getInt("SelectedLevelNoTimeTrial");
-  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Time Trial Level " + rl::plainInt(n) + " Start");
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
+                             "Time Trial Level " + rl::plainInt(n) + " Start");
   setShown(vhcCanvaslevel, true);
   setShown(healthImage1, true);
   setShown(healthImage2, true);
@@ -310,15 +331,22 @@ void GameManager::SetLevelDataTimeTial() {
   setShown(levelNumber, true);
   setShown(countdownimg, true);
 
-  static const ModeSetup timeTrial{"SetLevelDataTimeTial", "timeTrialLevels", &GameManager::timeTrialLevels,
-                                   &GameManager::activeLeveltt, &GameManager::levelnotimeTrial, true, false, true};
-  setUpLevel(*this, timeTrial, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt, [this, n] {
-    // Later levels keep the countdown the scene content gives them.
-    if (n <= 20) {
-      countdownTime = 210;
-      if (rl::Text* t = countdownTimeText.get()) t->text = "210";
-    }
-  });
+  static const ModeSetup timeTrial{"SetLevelDataTimeTial",
+                                   "timeTrialLevels",
+                                   &GameManager::timeTrialLevels,
+                                   &GameManager::activeLeveltt,
+                                   &GameManager::levelnotimeTrial,
+                                   true,
+                                   false,
+                                   true};
+  setUpLevel(*this, timeTrial, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt,
+             [this, n] {
+               // Later levels keep the countdown the scene content gives them.
+               if (n <= 20) {
+                 countdownTime = 210;
+                 if (rl::Text* t = countdownTimeText.get()) t->text = "210";
+               }
+             });
 }
 
 void GameManager::SetLevelDataRampMode() {
@@ -331,14 +359,21 @@ void GameManager::SetLevelDataRampMode() {
   setShown(levelNumber, true);
   setShown(countdownimg, false);
 
-  static const ModeSetup ramp{"SetLevelDataRampMode", "RampModeLevels", &GameManager::RampModeLevels,
-                              &GameManager::activeLevelrm, &GameManager::levelnoRamp, true, false, false};
+  static const ModeSetup ramp{"SetLevelDataRampMode",
+                              "RampModeLevels",
+                              &GameManager::RampModeLevels,
+                              &GameManager::activeLevelrm,
+                              &GameManager::levelnoRamp,
+                              true,
+                              false,
+                              false};
   setUpLevel(*this, ramp, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt);
 }
 
 void GameManager::SetLevelDataHurdleMode() {
   const int n = store().getInt("LevelsHurdleMode");
-  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Hurdle Level " + rl::plainInt(n) + " Start");
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
+                             "Hurdle Level " + rl::plainInt(n) + " Start");
   setSky(skybox2);
   setShown(vhcCanvaslevel, true);
   setShown(healthImage1, true);
@@ -347,8 +382,14 @@ void GameManager::SetLevelDataHurdleMode() {
   setShown(levelNumber, true);
   setShown(countdownimg, false);
 
-  static const ModeSetup hurdle{"SetLevelDataHurdleMode", "HurdleLevels", &GameManager::HurdleLevels,
-                                &GameManager::activeLevelHm, &GameManager::levelnoHurdle, false, false, false};
+  static const ModeSetup hurdle{"SetLevelDataHurdleMode",
+                                "HurdleLevels",
+                                &GameManager::HurdleLevels,
+                                &GameManager::activeLevelHm,
+                                &GameManager::levelnoHurdle,
+                                false,
+                                false,
+                                false};
   setUpLevel(*this, hurdle, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt);
 }
 
@@ -365,8 +406,14 @@ void GameManager::SetLevelDatafm() {
   setShown(levelNumber, false);
   setShown(countdownimg, false);
 
-  static const ModeSetup freeRide{"SetLevelDatafm", "NewfreeModeLevels", &GameManager::NewfreeModeLevels,
-                                  &GameManager::activeLevel, &GameManager::levelNo, false, true, false};
+  static const ModeSetup freeRide{"SetLevelDatafm",
+                                  "NewfreeModeLevels",
+                                  &GameManager::NewfreeModeLevels,
+                                  &GameManager::activeLevel,
+                                  &GameManager::levelNo,
+                                  false,
+                                  true,
+                                  false};
   setUpLevel(*this, freeRide, n, store().getInt("NewFreeModeBike"), 300.f);
 }
 
@@ -399,9 +446,13 @@ void GameManager::_ChangeMusic() {
   }
 }
 
-void GameManager::OnClickSeetingsButton() { setShown(settingpanel, true); }
+void GameManager::OnClickSeetingsButton() {
+  setShown(settingpanel, true);
+}
 
-void GameManager::OnClickSeetingsButtonCross() { setShown(settingpanel, false); }
+void GameManager::OnClickSeetingsButtonCross() {
+  setShown(settingpanel, false);
+}
 
 void GameManager::activeNosPartical() {
   for (size_t i = 0; i < vehicles.size(); ++i) {
@@ -562,8 +613,10 @@ void GameManager::countDownFunction() {
 void GameManager::UpdateObjective() {
   showNumber(timeText, rl::roundToInt(timePlayingGame));
   setShown(vhcCanvaslevel, false);
-  if (UIManager* ui = uiManager()) startRoutine("GameOverUI", ui->GameOverUI(true, 6.f));
-  else log().error("GameManager.UpdateObjective: no UIManager in the scene");
+  if (UIManager* ui = uiManager())
+    startRoutine("GameOverUI", ui->GameOverUI(true, 6.f));
+  else
+    log().error("GameManager.UpdateObjective: no UIManager in the scene");
 }
 
 void GameManager::UpdateObjectivett() {
@@ -585,9 +638,12 @@ void GameManager::UpdateObjectivett() {
 
   const bool ramp = store().getInt("RampMode") == 1;
   const bool hurdle = store().getInt("HurdleMode") == 1;
-  if (!ramp && !hurdle) startRoutine("GameOverUItt", ui->GameOverUItt(true, 6.f));
-  else if (ramp) startRoutine("GameOverUIrm", ui->GameOverUIrm(true, 6.f));
-  else startRoutine("GameOverUIHm", ui->GameOverUIHm(true, 6.f));
+  if (!ramp && !hurdle)
+    startRoutine("GameOverUItt", ui->GameOverUItt(true, 6.f));
+  else if (ramp)
+    startRoutine("GameOverUIrm", ui->GameOverUIrm(true, 6.f));
+  else
+    startRoutine("GameOverUIHm", ui->GameOverUIHm(true, 6.f));
 }
 
 void GameManager::ReducePlayerHealth(float damage) {
@@ -607,8 +663,10 @@ void GameManager::ReducePlayerHealth(float damage) {
 
 void GameManager::callLevelFailed() {
   if (rl::GameObject* player = rl::engine().findWithTag("Player")) player->setActive(false);
-  if (UIManager* ui = uiManager()) startRoutine("GameOverUI", ui->GameOverUI(false, 1.f));
-  else log().error("GameManager.callLevelFailed: no UIManager in the scene");
+  if (UIManager* ui = uiManager())
+    startRoutine("GameOverUI", ui->GameOverUI(false, 1.f));
+  else
+    log().error("GameManager.callLevelFailed: no UIManager in the scene");
 }
 
 // ---------------------------------------------------------------------------------------------

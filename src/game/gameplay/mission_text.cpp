@@ -11,15 +11,18 @@ void show(MissionText& m) {
   rl::Text* text = m.missionText.get();
   if (!text) return;
   if (m.Index < 0 || size_t(m.Index) >= m.Mission.size()) {
-    rl::engine().platform.log.error("MissionText '" + m.gameObject()->name() + "': Index " + std::to_string(m.Index) +
-                                    " is outside Mission (" + std::to_string(m.Mission.size()) + " texts)");
+    rl::engine().platform.log.error("MissionText '" + m.gameObject()->name() + "': Index " +
+                                    std::to_string(m.Index) + " is outside Mission (" +
+                                    std::to_string(m.Mission.size()) + " texts)");
     return;
   }
   text->text = m.Mission[size_t(m.Index)];
 }
 }  // namespace
 
-void MissionText::onEnable() { show(*this); }
+void MissionText::onEnable() {
+  show(*this);
+}
 
 void MissionText::TZ_MissionShow() {
   const int mission = rl::engine().store().getInt("SelectedMissionLevel");

@@ -9,7 +9,8 @@ namespace game {
 
 void GetPrefValue::start() {
   if (prefString.empty()) return;
-  if (auto* text = gameObject()->get<rl::Text>()) text->text = rl::plainInt(rl::engine().store().getInt(prefString));
+  if (auto* text = gameObject()->get<rl::Text>())
+    text->text = rl::plainInt(rl::engine().store().getInt(prefString));
 }
 
 static const auto reg =

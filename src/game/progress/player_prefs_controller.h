@@ -26,7 +26,7 @@ class _playerPrefsController : public rl::Asset {
   std::string _senstivity;
   std::string firstTime;
 
-  // Part of the asset for content, read by no code.
+  // Kept for content; no code reads them.
   std::string _currency;
   std::string _musicOnOff;
   std::string _soundOnOff;
