@@ -53,6 +53,7 @@ void VehicleManager::resetVehicle() {
 
 namespace {
 const auto reg = rl::Reflect<VehicleManager, rl::Component>("VehicleManager")
+                     .staticField("instance", &VehicleManager::instance)
                      .field("activePlayerVehicle", &VehicleManager::activePlayerVehicle)
                      .field("settings", &VehicleManager::settings)
                      .field("buttons", &VehicleManager::buttons)
