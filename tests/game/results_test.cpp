@@ -5,6 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/frontend/rate_us_script.h"
@@ -323,21 +324,21 @@ TEST_F(Results, FreeRideNextLevelGoesOnWithTheNextVehicle) {
 
 TEST_F(Results, NextLevelReturnsToTheModesLevelList) {
   struct Case {
-    void (UIManager::*next)();
+    const char* op;
     const char* raised;  // level key raised by one
     const char* flag;    // the one return flag left at 1
   };
-  const Case cases[] = {{&UIManager::NextLevel, "careerSelected", "ShowLevelCareer"},
-                        {&UIManager::NextLeveltt, "SelectedLevelNoTimeTrial", "ShowLevelTimeTrial"},
-                        {&UIManager::NextLevelrm, "SelectedLevelNoRamp", "ShowLevelRampMode"},
-                        {&UIManager::NextLevelHm, "LevelsHurdleMode", "ShowLevelHurdleMode"}};
+  const Case cases[] = {{"NextLevel", "careerSelected", "ShowLevelCareer"},
+                        {"NextLeveltt", "SelectedLevelNoTimeTrial", "ShowLevelTimeTrial"},
+                        {"NextLevelrm", "SelectedLevelNoRamp", "ShowLevelRampMode"},
+                        {"NextLevelHm", "LevelsHurdleMode", "ShowLevelHurdleMode"}};
   const char* flags[] = {"ShowLevelCareer", "ShowLevelTimeTrial", "ShowLevelRampMode", "ShowLevelHurdleMode",
                          "ShowLevelFlyMode"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
     for (const char* f : flags) store().setInt(f, 1);
     store().setInt(c.raised, 4);
-    (ui->*c.next)();
+    ui->classInfo().op(c.op)->call(*ui, {});  // as the panel's button does
     EXPECT_EQ(store().getInt(c.raised), 5);
     for (const char* f : flags) EXPECT_EQ(store().getInt(f), std::string(f) == c.flag) << f;
     EXPECT_EQ(e.lastRequestedScene(), "MainMenu");
@@ -388,10 +389,10 @@ TEST_F(Results, TheAdControllerOutlivesScenesAndStaysAlone) {
   EXPECT_EQ(game::AdsManager::Instance.get(), ads);
   EXPECT_EQ(ads->gameObject()->realm(), rl::Realm::Persistent);
   rl::GameObject* again = e.create("Ads again");
-  auto* second = again->add<game::AdsManager>();
+  rl::Ref<game::AdsManager> second(again->add<game::AdsManager>());
   e.frame();
   EXPECT_EQ(game::AdsManager::Instance.get(), ads);
-  EXPECT_FALSE(rl::Ref<game::AdsManager>(second));
+  EXPECT_FALSE(second);
 }
 
 TEST_F(Results, TestModeBannersUseTheTestUnit) {
