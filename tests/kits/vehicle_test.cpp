@@ -233,6 +233,22 @@ TEST_F(VehicleTest, EnabledPlayerVehicleBecomesTheActiveOne) {
   EXPECT_EQ(manager->activePlayerVehicle.get(), a);
 }
 
+TEST_F(VehicleTest, OnlyPlayerVehiclesTakeThePlayersInput) {
+  VehicleController* player = makeVehicle({-10, 0.6f, 0});
+  auto* other = e.create("Parked");
+  other->setPosition({10, 0.6f, 0});
+  other->add<Rigidbody>();
+  other->add<BoxCollider>()->size = {1.4f, 1, 2.4f};
+  auto* parked = other->add<VehicleController>();
+  parked->isPlayer = false;
+  e.frames(30);
+  EXPECT_EQ(manager->activePlayerVehicle.get(), player);
+  hold(ButtonRole::Gas, true);
+  run(1);
+  EXPECT_GT(player->currentSpeedKmh(), 20.f);
+  EXPECT_LT(parked->currentSpeedKmh(), 0.1f);
+}
+
 TEST_F(VehicleTest, VehicleShownBeforeTheManagerIsAdopted) {
   Engine e2;
   auto* v = e2.create("Quad");

@@ -53,6 +53,7 @@ float VehicleController::topSpeedKmh(bool boosting) const {
 
 VehicleController::Controls VehicleController::controls() const {
   Controls c;
+  if (!isPlayer) return c;  // the screen's buttons and keys are the player's alone
   const VehicleManager* m = VehicleManager::instance.get();
   const VehicleSettings* s = m ? m->settings.get() : nullptr;
   auto steer = [&](bool left, bool right) { return (right ? 1.f : 0.f) - (left ? 1.f : 0.f); };

@@ -17,7 +17,7 @@ class VehicleController : public rl::Component {
   float maxspeed = 120;    // top speed, km/h
   float acceleration = 8;  // m/s^2 at full gas
   float steerRate = 60;    // degrees per second at full steer
-  bool isPlayer = true;    // registers as the scene's active player vehicle when enabled
+  bool isPlayer = true;    // takes the player's input; registers as the active player vehicle when enabled
 
   // What the player asks of the vehicle this step.
   struct Controls {
