@@ -29,7 +29,7 @@ const auto reg = rl::Reflect<gunselectionCheck, rl::Component>("gunselectionChec
                      .staticField("_shoot", &gunselectionCheck::_shoot);
 // The weapon system asks the game whether the menu's display weapons fire.
 const bool gate = [] {
-  rl::kits::WeaponLauncher::menuFireGate = [] { return gunselectionCheck::_shoot; };
+  rl::kits::WeaponLauncher::menuFireGate() = [] { return gunselectionCheck::_shoot; };
   return true;
 }();
 }  // namespace

@@ -4,12 +4,16 @@
 
 namespace rl::kits {
 
-std::function<bool()> WeaponLauncher::menuFireGate;
+std::function<bool()>& WeaponLauncher::menuFireGate() {
+  static std::function<bool()> gate;
+  return gate;
+}
 
 void WeaponLauncher::fire() { ++fireCount; }
 
 void WeaponLauncher::update() {
-  if (menuFireGate && engine().activeSceneName() == kMenuScene && menuFireGate()) fire();
+  auto& gate = menuFireGate();
+  if (gate && engine().activeSceneName() == kMenuScene && gate()) fire();
 }
 
 namespace {

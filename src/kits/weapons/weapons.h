@@ -15,8 +15,9 @@ class WeaponLauncher : public Component {
   void fire();
   void update() override;
 
-  // Whether the display weapons of the menu scene fire this frame; registered by the game.
-  static std::function<bool()> menuFireGate;
+  // Whether the display weapons of the menu scene fire this frame; registered by the game from a
+  // static initializer, hence a function-local static rather than a static member.
+  static std::function<bool()>& menuFireGate();
   static constexpr const char* kMenuScene = "MainMenu";
 };
 
