@@ -236,11 +236,13 @@ TEST_F(VehicleTest, EnabledPlayerVehicleBecomesTheActiveOne) {
 TEST_F(VehicleTest, OnlyPlayerVehiclesTakeThePlayersInput) {
   VehicleController* player = makeVehicle({-10, 0.6f, 0});
   auto* other = e.create("Parked");
+  other->setActive(false);  // configured before it comes alive, as content is
   other->setPosition({10, 0.6f, 0});
   other->add<Rigidbody>();
   other->add<BoxCollider>()->size = {1.4f, 1, 2.4f};
   auto* parked = other->add<VehicleController>();
   parked->isPlayer = false;
+  other->setActive(true);
   e.frames(30);
   EXPECT_EQ(manager->activePlayerVehicle.get(), player);
   hold(ButtonRole::Gas, true);
