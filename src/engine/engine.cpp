@@ -96,7 +96,8 @@ void Engine::frame() {
   time.deltaTime = dt;
   time.unscaledDeltaTime = r;
 
-  for (auto* m : moduleOrder_) m->frameStart();
+  // By index: a module may be first asked for from inside another's step, growing the list.
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameStart();
   runPendingStarts();
   time.fixedAccumulator += dt;
   runFixedSteps();
@@ -149,7 +150,7 @@ void Engine::runFixedSteps() {
       Component* c = enabled_[i];
       if (c && c->started_) c->fixedUpdate();
     }
-    for (auto* m : moduleOrder_) m->fixedStep(time.fixedDeltaTime);
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->fixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
   }
 }
@@ -710,7 +711,7 @@ void Engine::unloadScene() {
   destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
                                  [](const PendingDestroy& d) { return !detail::resolve(d.target); }),
                   destroys_.end());
-  for (auto* m : moduleOrder_) m->sceneUnloaded();
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->sceneUnloaded();
 }
 
 bool Engine::switchScene(const std::string& name, std::string* err) {
@@ -818,7 +819,7 @@ void Engine::endOfFrame() {
                                      [](auto& op) { return op->isDone || op->failed; }),
                       asyncLoads_.end());
   }
-  for (auto* m : moduleOrder_) m->frameEnd();
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameEnd();
   store_->commit();
 }
 

@@ -474,6 +474,25 @@ TEST_F(Physics, HandlersMayDeactivateDestroyAndCreateDuringDispatch) {
   EXPECT_EQ(zone->getAll<Recorder>().size(), 1u);
 }
 
+// A service first asked for by a handler (a sound played on entry, say) joins the frame while the
+// world's step is running.
+template <int N>
+struct CountingModule : EngineModule {
+  explicit CountingModule(Engine&) {}
+  int steps = 0;
+  void fixedStep(float) override { ++steps; }
+};
+
+TEST_F(Physics, HandlersMayBringInANewEngineModule) {
+  auto* log = box("Zone", {0, 0, 0}, {4, 4, 4}, true)->add<Recorder>();
+  e.module<CountingModule<0>>();  // stepped after the world
+  log->hook = [&](const std::string&, Collider*) { e.module<CountingModule<1>>(); };
+  cube("Body", {0, 0, 0}, false);
+  steps(3);
+  EXPECT_EQ(e.module<CountingModule<0>>().steps, 3);
+  EXPECT_EQ(e.module<CountingModule<1>>().steps, 3);  // joined the step that created it
+}
+
 TEST_F(Physics, KinematicBodiesAndTriggerBodiesTriggerButStaticPairsDoNot) {
   auto* zoneLog = box("Zone", {0, 0, 0}, {4, 4, 4}, true)->add<Recorder>();
   auto* wallLog = box("Wall", {0, 0, 1.2f}, {1, 1, 1})->add<Recorder>();          // static solid in the zone
