@@ -21,10 +21,18 @@ void* countedAlloc(size_t n, size_t align = 0) {
 }
 }  // namespace
 
-void* operator new(size_t n) { return countedAlloc(n); }
-void* operator new[](size_t n) { return countedAlloc(n); }
-void* operator new(size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
+void* operator new(size_t n) {
+  return countedAlloc(n);
+}
+void* operator new[](size_t n) {
+  return countedAlloc(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+  return countedAlloc(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a) {
+  return countedAlloc(n, size_t(a));
+}
 void* operator new(size_t n, const std::nothrow_t&) noexcept {
   try {
     return countedAlloc(n);
@@ -39,14 +47,30 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -55,9 +79,7 @@ class Drifter : public rl::Component {
  public:
   float speed = 1;
   void start() override { startRoutine(sleep()); }
-  void update() override {
-    gameObject()->localPosition.x += speed * engine().time.deltaTime;
-  }
+  void update() override { gameObject()->localPosition.x += speed * engine().time.deltaTime; }
   rl::Routine sleep() { co_await rl::seconds(1e9); }
 };
 

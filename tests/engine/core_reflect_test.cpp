@@ -182,7 +182,9 @@ TEST_F(CoreReflect, OperationsCheckTheirArguments) {
 
 // ------------------------------------------------------------------------------------ transforms
 
-bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(glm::vec3 a, glm::vec3 b) {
+  return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST(CoreTransform, EulerAnglesTurnZThenXThenY) {
   Engine e;
@@ -248,7 +250,6 @@ TEST(CoreTransform, ChildrenFollowParentsAndReparentingKeepsTheWorldPose) {
   child->setParent(off);
   EXPECT_FALSE(child->activeInHierarchy());
   EXPECT_EQ(takeJournal(), "c:disable");
-
 }
 
 TEST(CoreTransform, LookAtAndRotateAround) {

@@ -69,7 +69,9 @@ CoreTest::CoreTest() {
   });
 }
 
-CoreTest::~CoreTest() { journal().clear(); }
+CoreTest::~CoreTest() {
+  journal().clear();
+}
 
 std::unique_ptr<GameObject> CoreTest::node(std::string name, std::vector<std::string> probes) {
   auto g = std::make_unique<GameObject>(std::move(name));

@@ -205,14 +205,24 @@ TEST_F(CoreLifecycle, CallbacksMayChangeTheSceneFromAnywhere) {
         pa->hooks[ev] = [act, &local](Probe& p) {
           GameObject* me = p.gameObject();
           switch (act) {
-            case DestroySelf: local.destroy(me); break;
-            case DestroyOther: local.destroy(local.find("B")); break;
-            case DeactivateSelf: me->setActive(false); break;
+            case DestroySelf:
+              local.destroy(me);
+              break;
+            case DestroyOther:
+              local.destroy(local.find("B"));
+              break;
+            case DeactivateSelf:
+              me->setActive(false);
+              break;
             case DeactivateOther:
               if (GameObject* b = local.find("B")) b->setActive(false);
               break;
-            case Create: local.create("New")->add<Probe>()->label = "n"; break;
-            case CreateChildOfSelf: local.create("New", me)->add<Probe>()->label = "n"; break;
+            case Create:
+              local.create("New")->add<Probe>()->label = "n";
+              break;
+            case CreateChildOfSelf:
+              local.create("New", me)->add<Probe>()->label = "n";
+              break;
           }
         };
         en.stageScene(std::move(a));
@@ -227,11 +237,13 @@ TEST_F(CoreLifecycle, CallbacksMayChangeTheSceneFromAnywhere) {
       const std::string j = takeJournal();
       EXPECT_FALSE(self);
       bool hookRan = j.find("a:" + std::string(ev == std::string("late") || ev == std::string("fixed")
-                                                    ? "update"
-                                                    : ev)) != std::string::npos;
+                                                   ? "update"
+                                                   : ev)) != std::string::npos;
       ASSERT_TRUE(hookRan) << j;
       switch (act) {
-        case DestroyOther: EXPECT_FALSE(other); break;
+        case DestroyOther:
+          EXPECT_FALSE(other);
+          break;
         case DeactivateOther:
           ASSERT_TRUE(other);
           EXPECT_FALSE(other->activeSelf());
@@ -245,7 +257,8 @@ TEST_F(CoreLifecycle, CallbacksMayChangeTheSceneFromAnywhere) {
           // The child went with A, unless A was already on its way out when it was made.
           EXPECT_EQ(local.find("New"), nullptr);
           break;
-        default: break;
+        default:
+          break;
       }
       if (act != DeactivateOther && act != DestroyOther) {
         ASSERT_TRUE(other);

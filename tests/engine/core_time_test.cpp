@@ -50,7 +50,7 @@ struct WaitCase {
   W kind;
   double amount;
   std::vector<std::pair<float, int>> phases;  // time scale, frames
-  int64_t resumesAt;                           // frame number; -1 never
+  int64_t resumesAt;                          // frame number; -1 never
 };
 
 TEST_F(CoreRoutineWait, ResumesOnTheFrameTheWaitIsOver) {
@@ -70,7 +70,9 @@ TEST_F(CoreRoutineWait, ResumesOnTheFrameTheWaitIsOver) {
     e.time.timeScale = 1;
     const uint64_t base = e.time.frameCount;
     int64_t at = -1;
-    WaitAwaiter w = c.kind == W::Game ? seconds(c.amount) : c.kind == W::Real ? realSeconds(c.amount) : nextFrame();
+    WaitAwaiter w = c.kind == W::Game   ? seconds(c.amount)
+                    : c.kind == W::Real ? realSeconds(c.amount)
+                                        : nextFrame();
     h()->startRoutine(resumeAfter(std::move(w), &at));
     for (auto [scale, n] : c.phases) {
       e.time.timeScale = scale;
@@ -238,10 +240,13 @@ TEST_F(CoreInvoke, RunInGameTimeWhateverTheHostState) {
         if (state == HostState::Inactive) g->setActive(false);
         const float rate = repeat ? 0.25f : -1.f;
         if (byOp) {
-          if (repeat) p->invokeRepeating("Ping", 0.5f, rate);
-          else p->invoke("Ping", 0.5f);
+          if (repeat)
+            p->invokeRepeating("Ping", 0.5f, rate);
+          else
+            p->invoke("Ping", 0.5f);
         } else {
-          p->invoke("Ping", 0.5f, [p] { p->Ping(); }, rate);
+          p->invoke(
+              "Ping", 0.5f, [p] { p->Ping(); }, rate);
         }
         EXPECT_TRUE(p->isInvoking("Ping"));
         local.frames(50);
@@ -249,8 +254,8 @@ TEST_F(CoreInvoke, RunInGameTimeWhateverTheHostState) {
         local.frames(50);
         local.time.timeScale = 1;
         local.frames(30);
-        const std::vector<uint64_t> want = repeat ? std::vector<uint64_t>{30, 45, 110, 125}
-                                                  : std::vector<uint64_t>{30};
+        const std::vector<uint64_t> want =
+            repeat ? std::vector<uint64_t>{30, 45, 110, 125} : std::vector<uint64_t>{30};
         EXPECT_EQ(p->pingFrames, want);
         EXPECT_EQ(p->isInvoking("Ping"), repeat);
       }
@@ -291,7 +296,8 @@ TEST_F(CoreInvoke, EndWithTheHost) {
   Probe* p = quietProbe(e, "G", "comp");
   p->invokeRepeating("Ping", 0.f, 0.001f);
   Probe* q = quietProbe(e, "G2", "obj");
-  q->invoke("Ping", 0.f, [q] { q->Ping(); }, 0.001f);
+  q->invoke(
+      "Ping", 0.f, [q] { q->Ping(); }, 0.001f);
   frames(1);
   EXPECT_EQ(takeJournal(), "comp:ping obj:ping");
   e.destroy(p);
@@ -306,11 +312,14 @@ TEST_F(CoreInvoke, ACallMayScheduleAndCancelCalls) {
   GameObject* g = e.create("G");
   Probe* p = g->add<Probe>();
   int runs = 0;
-  p->invoke("Chain", 0.f, [&] {
-    ++runs;
-    for (int i = 0; i < 40; ++i) p->invoke("More", 0.f, [&] { ++runs; });  // grows the list mid-walk
-    p->cancelInvoke("Chain");
-  }, 0.01f);
+  p->invoke(
+      "Chain", 0.f,
+      [&] {
+        ++runs;
+        for (int i = 0; i < 40; ++i) p->invoke("More", 0.f, [&] { ++runs; });  // grows the list mid-walk
+        p->cancelInvoke("Chain");
+      },
+      0.01f);
   frames(1);
   EXPECT_EQ(runs, 1);
   frames(1);
@@ -472,7 +481,8 @@ class Walker : public Component {
     gameObject()->translate(vel * speed * engine().time.deltaTime, true);
     Engine& e = engine();
     if (r.range(0, 120) == 0 && e.roots(Realm::Scene).size() < 60) {
-      GameObject* copy = e.instantiate(*e.findTemplate("Walker"), gameObject()->position(), glm::quat(1, 0, 0, 0));
+      GameObject* copy =
+          e.instantiate(*e.findTemplate("Walker"), gameObject()->position(), glm::quat(1, 0, 0, 0));
       copy->setName("Walker" + std::to_string(r.range(0, 1000)));
     }
     if (r.range(0, 300) == 0 && e.roots(Realm::Scene).size() > 5) e.destroy(gameObject());
