@@ -1,0 +1,315 @@
+// The GamePlay scene as the player meets it, on the default content:
+//  - one frame while the first career level is ridden with the gas held (engine, game and kits):
+//    budget 30 us on one core and no heap allocation in a steady frame;
+//  - loading the scene: the first load with its parse, and cached loads (a restart, the previous
+//    copy unloaded inside the timing): budget 30 ms;
+//  - the first career level's scenario run in-process: budget 1,000 simulated seconds a wall second.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include "app/scenario.h"
+#include "app/session.h"
+#include "content/content.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/reflect.h"
+#include "engine/ui.h"
+#include "kits/vehicle/vehicle_button.h"
+#include "kits/vehicle/vehicle_controller.h"
+
+namespace {
+std::atomic<size_t> g_allocs{0};
+
+void* countedAlloc(size_t n, size_t align = 0) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (n == 0) n = 1;
+  void* p = align ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(size_t n) { return countedAlloc(n); }
+void* operator new[](size_t n) { return countedAlloc(n); }
+void* operator new(size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
+void* operator new[](size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return countedAlloc(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return countedAlloc(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace rl;
+
+const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
+
+const content::ContentLibrary& library() {
+  static const auto lib = content::ContentLibrary::open(kContent);
+  return *lib;
+}
+
+// A field of a reflected object read as a string ("" when it has none).
+std::string textField(const Object& o, const char* field) {
+  const FieldInfo* f = registry::of(o).field(field);
+  if (!f) return "";
+  Value v = f->get(o);
+  return v.is<std::string>() ? v.as<std::string>() : "";
+}
+
+Component* componentOfClass(Engine& e, const char* cls) {
+  const ClassInfo* ci = registry::byName(cls);
+  return ci ? e.findObjectOfClass(*ci) : nullptr;
+}
+
+// The progress of a player about to ride the first career level: the level keys are named by the
+// shared settings asset.
+bool setCareerLevelOne(Engine& e, std::string* err) {
+  const Object* prefs = nullptr;
+  for (auto& a : e.assets())
+    if (a->name() == "PlayerPrefsData") prefs = a.get();
+  if (!prefs) {
+    *err = "no settings asset PlayerPrefsData";
+    return false;
+  }
+  const std::string selected = textField(*prefs, "_selectedLevelNo");
+  const std::string unlocked = textField(*prefs, "_unlockedLevelNo");
+  const std::string gun = textField(*prefs, "selectedGun");
+  if (selected.empty() || unlocked.empty() || gun.empty()) {
+    *err = "PlayerPrefsData leaves a level key unnamed";
+    return false;
+  }
+  e.store().setInt(selected, 1);
+  e.store().setInt(unlocked, 1);
+  e.store().setInt(gun, 0);
+  e.store().setInt("TotalCoins", 500);
+  e.store().setInt("Health", 3);
+  return true;
+}
+
+// Runs frames until done() holds, for at most `seconds` of real time.
+template <class F>
+bool runUntil(Engine& e, double seconds, F done) {
+  for (int i = 0; i < int(seconds / e.time.frameDuration); ++i) {
+    if (done()) return true;
+    e.frame();
+  }
+  return done();
+}
+
+// GamePlay loaded on career level 1, through the cut-scenes, OK pressed, the countdown over and the
+// gas held: the vehicle is on its way.
+struct Ride {
+  Engine e;
+  GameObject* player = nullptr;  // the vehicle's root
+  glm::vec3 start{0};
+  glm::quat startRot{1, 0, 0, 0};
+  Ref<kits::VehicleController> controller;
+
+  bool setUp(std::string* err) {
+    library().install(e);
+    if (!setCareerLevelOne(e, err)) return false;
+    if (!e.loadSceneNow("GamePlay", err)) return false;
+    Component* gm = componentOfClass(e, "GameManager");
+    if (!gm) {
+      *err = "GamePlay has no active GameManager";
+      return false;
+    }
+    GameObject* ok = e.find("HUD/MissionBox/MissionOK");
+    Button* okButton = ok ? ok->get<Button>() : nullptr;
+    if (!okButton) {
+      *err = "no HUD/MissionBox/MissionOK button";
+      return false;
+    }
+    if (!runUntil(e, 10, [&] { return okButton->clickable(); })) {
+      *err = "the mission's OK button never became clickable";
+      return false;
+    }
+    const OpInfo* dismiss = registry::of(*gm).op("DeactiveMissionDialog");
+    if (!dismiss) {
+      *err = "GameManager has no DeactiveMissionDialog";
+      return false;
+    }
+    dismiss->call(*gm, {});
+    const FieldInfo* started = registry::of(*gm).field("StartTheGame");
+    if (!runUntil(e, 12, [&] { return started->get(*gm).as<bool>(); })) {
+      *err = "the countdown never ended";
+      return false;
+    }
+    bool gas = false;
+    for (auto* b : e.findObjectsOfType<kits::VehicleButton>())
+      if (b->role == kits::ButtonRole::Gas && b->isActiveAndEnabled()) {
+        b->onPointerDown();
+        gas = true;
+      }
+    if (!gas) {
+      *err = "no active gas button";
+      return false;
+    }
+    GameObject* tagged = e.findWithTag("Player");
+    if (!tagged) {
+      *err = "no active object tagged Player";
+      return false;
+    }
+    player = tagged->root();
+    start = player->position();
+    startRot = player->rotation();
+    for (auto* v : e.findObjectsOfType<kits::VehicleController>())
+      if (v->isPlayer) controller = Ref<kits::VehicleController>(v);
+    return true;
+  }
+
+  // Back to the start, at rest: the stretch of road before the first checkpoint, ridden again.
+  void rewind() {
+    player->setPosition(start);
+    player->setRotation(startRot);
+    std::vector<Rigidbody*> bodies;
+    player->getAllInChildren(bodies, true);
+    for (Rigidbody* b : bodies) {
+      b->velocity = glm::vec3(0);
+      b->angularVelocity = glm::vec3(0);
+    }
+  }
+};
+
+constexpr int kStretch = 150;  // frames (2.5 s) of riding from the start before rewinding
+
+void BM_GamePlayRideFrame(benchmark::State& state) {
+  auto ride = std::make_unique<Ride>();
+  std::string err;
+  if (!ride->setUp(&err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  Engine& e = ride->e;
+  // One stretch first: what lies on it (coins) is collected, the lists reach their steady sizes.
+  e.frames(kStretch);
+  ride->rewind();
+  e.frames(5);
+  size_t allocs = 0, frames = 0;
+  float topSpeed = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const size_t before = g_allocs.load(std::memory_order_relaxed);
+    e.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+    if (++n == kStretch) {
+      state.PauseTiming();
+      if (auto* v = ride->controller.get()) topSpeed = std::max(topSpeed, v->currentSpeedKmh());
+      ride->rewind();
+      n = 0;
+      state.ResumeTiming();
+    }
+  }
+  if (ride->e.time.timeScale != 1) state.SkipWithError("the ride ended (time scale changed)");
+  state.counters["allocs_per_frame"] = double(allocs) / double(std::max<size_t>(frames, 1));
+  state.counters["top_kmh"] = topSpeed;
+}
+BENCHMARK(BM_GamePlayRideFrame)->Unit(benchmark::kMicrosecond);
+
+size_t countObjects(const Engine& e) {
+  size_t n = 0;
+  e.forEachObject([&](GameObject*) { return ++n > 0; }, true);
+  return n;
+}
+
+// From nothing: opening the content folder, installing it, and the scene's first load with its parse.
+void BM_GamePlayFirstLoad(benchmark::State& state) {
+  size_t objects = 0;
+  for (auto _ : state) {
+    auto e = std::make_unique<Engine>();
+    auto lib = content::ContentLibrary::open(kContent);
+    lib->install(*e);
+    std::string err;
+    if (!e->loadSceneNow("GamePlay", &err)) state.SkipWithError(err.c_str());
+    state.PauseTiming();
+    objects = countObjects(*e);
+    e.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_GamePlayFirstLoad)->Unit(benchmark::kMillisecond);
+
+// A restart: GamePlay loaded again over itself, the previous copy unloaded inside the timing.
+// Arg 0: no frame ran between the loads; arg 1: the level played for a second first.
+void BM_GamePlayCachedLoad(benchmark::State& state) {
+  const bool played = state.range(0) != 0;
+  Engine e;
+  library().install(e);
+  std::string err;
+  if (!setCareerLevelOne(e, &err) || !e.loadSceneNow("GamePlay", &err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (played) {
+      state.PauseTiming();
+      e.frames(60);
+      state.ResumeTiming();
+    }
+    if (!e.loadSceneNow("GamePlay", &err)) state.SkipWithError(err.c_str());
+  }
+  state.counters["objects"] = double(countObjects(e));
+}
+BENCHMARK(BM_GamePlayCachedLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first career level's scenario, in-process on the content opened once: every command of the
+// script from a fresh session to the next-level button. sim_s_per_s is simulated seconds (frames
+// times their real duration) per wall second.
+void BM_CareerScenario(benchmark::State& state) {
+  const std::string file = std::string(RIDGELINE_SOURCE_CONTENT_DIR) + "/../scenarios/gameplay_career_win.scn";
+  std::ifstream in(file);
+  if (!in) {
+    state.SkipWithError(("cannot read " + file).c_str());
+    return;
+  }
+  std::stringstream script;
+  script << in.rdbuf();
+  const std::string text = script.str();
+  double simulated = 0;
+  for (auto _ : state) {
+    std::ostringstream out;
+    app::SessionOptions opt;
+    opt.out = &out;
+    app::Session s(library(), std::move(opt));
+    std::istringstream lines(text);
+    app::ScriptResult r = app::runScript(s, lines, file);
+    if (r.outcome != app::ScriptResult::Passed) {
+      state.SkipWithError(r.message.c_str());
+      break;
+    }
+    simulated += s.engine().time.realTime;
+  }
+  state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CareerScenario)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
