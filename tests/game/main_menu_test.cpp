@@ -314,7 +314,7 @@ TEST_F(MainMenuModes, EachChoiceWritesItsFlagsAndShowsItsPanel) {
     for (const char* k : {"LevelMode", "TimeTrialMode", "RampMode", "HurdleMode", "FreeMode", "FlyMode"})
       e.store().setInt(k, U);
     m->modeselectuin->setActive(true);
-    (m->*r.fn)();
+    std::invoke(r.fn, m);  // not (m->*r.fn)(): GCC's vptr check misreads that form
     EXPECT_EQ(stored("LevelMode"), r.level);
     EXPECT_EQ(stored("TimeTrialMode"), r.timeTrial);
     EXPECT_EQ(stored("RampMode"), r.ramp);
@@ -359,7 +359,7 @@ TEST_F(MainMenuModes, EntryFeePassesAtExactlyTheFeeAndFailsBelowIt) {
     e.store().setInt("TotalCoins", r.coins);
     e.store().setInt("TimeTrialMode", kUntouched);
     e.store().setInt("MM", kUntouched);
-    (m->*r.fn)();
+    std::invoke(r.fn, m);  // not (m->*r.fn)(): GCC's vptr check misreads that form
     EXPECT_EQ(stored("TotalCoins"), r.pays ? r.coins - r.fee : r.coins);
     EXPECT_EQ(shown(r.panel), r.pays);
     EXPECT_EQ(shown(&M::notEnoughCoins1), !r.pays);
@@ -469,7 +469,7 @@ TEST_F(MainMenuLevels, ConfirmWritesFlagsSetsTheReturnFlagAndOpensTheGarage) {
       e.store().setInt(k, U);
     (m->*r.list)->setActive(true);
     (m->*r.garage)->setActive(false);
-    (m->*r.fn)();
+    std::invoke(r.fn, m);  // not (m->*r.fn)(): GCC's vptr check misreads that form
     EXPECT_EQ(stored(r.returnFlag), 1);
     EXPECT_EQ(stored("LevelMode"), r.level);
     EXPECT_EQ(stored("TimeTrialMode"), r.timeTrial);
@@ -570,14 +570,14 @@ TEST_F(MainMenuGarage, TyresAndRimsCostTheirGems) {
     SCOPED_TRACE(r.price);
     m->notEnoughCoins1->setActive(false);
     e.store().setInt("TotalGems", r.price - 1);
-    (m->*r.fn)();
+    std::invoke(r.fn, m);  // not (m->*r.fn)(): GCC's vptr check misreads that form
     EXPECT_EQ(stored("TotalGems"), r.price - 1);
     EXPECT_TRUE(shown(&M::notEnoughCoins1));
     EXPECT_TRUE(shown(r.button));
 
     m->notEnoughCoins1->setActive(false);
     e.store().setInt("TotalGems", r.price);
-    (m->*r.fn)();
+    std::invoke(r.fn, m);  // not (m->*r.fn)(): GCC's vptr check misreads that form
     EXPECT_EQ(stored("TotalGems"), 0);
     EXPECT_FALSE(shown(&M::notEnoughCoins1));
     EXPECT_FALSE(shown(r.button));
