@@ -91,10 +91,11 @@ std::optional<float> raySphere(glm::vec3 o, glm::vec3 d, glm::vec3 c, float r, f
   return t;
 }
 
+// Asked for every collider at every step: walks the components in place rather than listing them.
 Rigidbody* bodyAbove(const GameObject* g) {
   for (; g; g = g->parent())
-    for (Rigidbody* rb : g->getAll<Rigidbody>())
-      if (rb->isActiveAndEnabled()) return rb;
+    for (auto& c : g->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 
@@ -482,8 +483,11 @@ void PhysicsWorld::simulate(Rigidbody& rb, float dt, const std::vector<Shape>& g
 
   // Solid shapes against the ground: a shape that was above a top and now reaches into it has
   // landed, however far it fell in the step; any other overlap leaves by the shortest way out.
-  std::vector<Shape> mine;
-  std::vector<WheelCollider*> wheels;
+  // The lists keep their storage from body to body and step to step (see fixedStep).
+  thread_local std::vector<Shape> mine;
+  thread_local std::vector<WheelCollider*> wheels;
+  mine.clear();
+  wheels.clear();
   for (Collider* c : own) {
     Shape s = shapeOf(c, &rb);
     if (s.solid()) mine.push_back(s);
@@ -572,7 +576,8 @@ void PhysicsWorld::simulate(Rigidbody& rb, float dt, const std::vector<Shape>& g
 // more, and stop closing in on each other along it.
 bool PhysicsWorld::separateBodies(const std::vector<Shape>& all) {
   bool any = false;
-  std::vector<Shape> cur = all;
+  thread_local std::vector<Shape> cur;  // storage kept across steps (see fixedStep)
+  cur.assign(all.begin(), all.end());
   for (size_t i = 0; i < cur.size(); ++i) {
     for (size_t j = i + 1; j < cur.size(); ++j) {
       Shape& a = cur[i];
@@ -633,8 +638,28 @@ void PhysicsWorld::fixedStep(float dt) {
     rb->moveRot_.reset();
   }
 
-  std::vector<Shape> all = shapes();
-  std::vector<Shape> ground;
+  // The step's lists keep their storage from step to step, so a steady step allocates nothing.
+  // Steps never nest (handlers run from dispatch, which steps nothing), so one set per thread does.
+  thread_local std::vector<Shape> all, ground;
+  thread_local std::vector<Collider*> own;
+  thread_local std::vector<Event> events, hits;
+  thread_local std::vector<Pair> ended;
+  all.clear();
+  ground.clear();
+  events.clear();
+  hits.clear();
+  ended.clear();
+  for (auto& r : colliders_) {
+    Collider* c = r.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    all.push_back(shapeOf(c, c->attachedRigidbody()));
+  }
+  // Only bodies move from here to the events, and nothing comes alive or goes: the shapes of
+  // static colliders (no body above them) stay as they are, the others are taken again.
+  auto retakeBodyShapes = [&] {
+    for (Shape& s : all)
+      if (s.body) s = shapeOf(s.collider, s.body);
+  };
   for (const Shape& s : all)
     if (s.solid() && !s.dynamic()) ground.push_back(s);
   for (auto& r : bodies_) {
@@ -650,21 +675,19 @@ void PhysicsWorld::fixedStep(float dt) {
           static_cast<WheelCollider*>(s.collider)->grounded_ = false;
       continue;
     }
-    std::vector<Collider*> own;
+    own.clear();
     for (const Shape& s : all)
       if (s.body == rb) own.push_back(s.collider);
     simulate(*rb, dt, ground, own);
   }
-  all = shapes();
-  if (separateBodies(all)) all = shapes();
+  retakeBodyShapes();
+  if (separateBodies(all)) retakeBodyShapes();
 
-  std::vector<Event> events;
   auto bodyObject = [](const Shape& s) { return s.body ? s.body->gameObject() : nullptr; };
 
   // Pairs that involve a body: each body shape against every other shape, body pairs once.
   for (auto& [k, p] : triggers_) p.seen = p.fresh = false;
   for (auto& [k, seen] : contacts_) seen = false;
-  std::vector<Event> hits;
   for (size_t i = 0; i < all.size(); ++i) {
     const Shape& a = all[i];
     if (!a.body) continue;
@@ -716,7 +739,6 @@ void PhysicsWorld::fixedStep(float dt) {
   for (auto it = contacts_.begin(); it != contacts_.end();)
     it = it->second ? std::next(it) : contacts_.erase(it);
 
-  std::vector<Pair> ended;
   for (auto it = triggers_.begin(); it != triggers_.end();) {
     Pair& p = it->second;
     if (!p.seen) {

@@ -30,6 +30,16 @@ bool pressed(const VehicleManager* m, ButtonRole r) {
   const VehicleButton* b = m ? m->button(r) : nullptr;
   return b && b->pressed;
 }
+
+// The wheels active below g, in the order getAllInChildren lists them. Visited in place: this runs
+// every physics step, and a list would be allocated each time.
+template <class F>
+void forEachWheel(const GameObject* g, F&& fn) {
+  if (!g->activeInHierarchy()) return;
+  for (auto& c : g->components())
+    if (auto* w = dynamic_cast<rl::WheelCollider*>(c.get())) fn(w);
+  for (auto& ch : g->children()) forEachWheel(ch.get(), fn);
+}
 }  // namespace
 
 rl::Rigidbody* VehicleController::body() const {
@@ -85,20 +95,18 @@ void VehicleController::onEnable() {
 
 bool VehicleController::onGround(const rl::Rigidbody& rb) const {
   if (rb.grounded()) return true;
-  std::vector<rl::WheelCollider*> wheels;
-  gameObject()->getAllInChildren(wheels);
-  return std::any_of(wheels.begin(), wheels.end(), [](rl::WheelCollider* w) { return w->isGrounded(); });
+  bool any = false;
+  forEachWheel(gameObject(), [&](rl::WheelCollider* w) { any = any || w->isGrounded(); });
+  return any;
 }
 
 void VehicleController::showWheels(const Controls& c) {
-  std::vector<rl::WheelCollider*> wheels;
-  gameObject()->getAllInChildren(wheels);
-  for (rl::WheelCollider* w : wheels) {
+  forEachWheel(gameObject(), [&](rl::WheelCollider* w) {
     const bool front = w->gameObject()->localPosition.z > 0;
     w->steerAngle = front ? c.steer * kWheelSteerDeg : 0.f;
     w->motorTorque = c.gas * kWheelTorque;
     w->brakeTorque = (c.brake > 0 || c.handbrake) ? kWheelTorque : 0.f;
-  }
+  });
 }
 
 void VehicleController::fixedUpdate() {
