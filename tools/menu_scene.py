@@ -162,6 +162,11 @@ def pager(next_name="Next", prev_name="Previous"):
             button(prev_name, "<", [op("moveBack")], active=False)]
 
 
+# The confirms refresh the list's counters, not the garage's: opening the garage once more (it is open
+# already) brings its coin and gem counters up to date.
+GARAGE_COUNTERS = [op("VehicleSelectionActiveTrue")]
+
+
 def back_to_modes(list_path):
     """Lists without a back operation of their own: close the list, reopen the mode selection."""
     return [op("_no", ref(list_path)), op("PlayButton")]
@@ -175,7 +180,8 @@ def career_list():
         obj("HoverRight", [comp("Image", sprite=asset("MenuArrow"))], active=False),
         levels("Career", CAREER_LEVELS, "_selectThelevel"),
         text("Description", ""),
-        button("SelectLevel", "RIDE THIS LEVEL", [op("selectMissionLevelMoveTonxt")], active=False),
+        button("SelectLevel", "RIDE THIS LEVEL", [op("selectMissionLevelMoveTonxt"), *GARAGE_COUNTERS],
+               active=False),
         button("PlayNow", "QUICK PLAY", [op("selectLevelMoveTonxt")]),
         *pager(),
         button("Back", "BACK", [op("backLevelSelectionActiveTrue")]),
@@ -190,7 +196,7 @@ def mode_list(name, title, prefix, count, choose, to_garage, quick, back, also=N
     kids += [
         levels(prefix, count, choose, also),
         panel("Confirm", [
-            button("Garage", "CHOOSE RIDE", [op(to_garage)] + (garage_extra or [])),
+            button("Garage", "CHOOSE RIDE", [op(to_garage)] + (garage_extra or GARAGE_COUNTERS)),
             button("QuickPlay", "QUICK PLAY", [op(quick)]),
         ]),
         *pager(),
@@ -221,8 +227,8 @@ def flying_list():
     return mode_list("FlyingList", "FLYING", "Flying", FLYING_LEVELS, "_selectThelevelFlyMode",
                      "OnClickPlayFromNewFlyMode", "OnClickPlayFlyMode", back_to_modes(f"{CANVAS}/FlyingList"),
                      also="setInteractabletrueforunlockedFlylevels",
-                     # the hangar opens on the first plane, with its price or select button
-                     garage_extra=[op("onCar"), op("_checkCarLockedUnLocked")])
+                     # the hangar opens on the first plane, its price or select button and its counters
+                     garage_extra=[op("onCar"), op("_checkCarLockedUnLocked"), op("VehicleSelectionActiveFMTrue")])
 
 
 # ---------------------------------------------------------------------------------------------------
