@@ -34,10 +34,18 @@ void* countedAlloc(size_t n, size_t align = 0) {
 }
 }  // namespace
 
-void* operator new(size_t n) { return countedAlloc(n); }
-void* operator new[](size_t n) { return countedAlloc(n); }
-void* operator new(size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a) { return countedAlloc(n, size_t(a)); }
+void* operator new(size_t n) {
+  return countedAlloc(n);
+}
+void* operator new[](size_t n) {
+  return countedAlloc(n);
+}
+void* operator new(size_t n, std::align_val_t a) {
+  return countedAlloc(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a) {
+  return countedAlloc(n, size_t(a));
+}
 void* operator new(size_t n, const std::nothrow_t&) noexcept {
   try {
     return countedAlloc(n);
@@ -52,14 +60,30 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -280,9 +304,11 @@ BENCHMARK(BM_GamePlayCachedLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first career level's scenario, in-process on the content opened once: every command of the
 // script from a fresh session to the next-level button. sim_s_per_s is simulated seconds (frames
-// times their real duration) per wall second.
+// times their real duration) per wall second. RIDGELINE_BENCH_SCENARIO names another script.
 void BM_CareerScenario(benchmark::State& state) {
-  const std::string file = std::string(RIDGELINE_SOURCE_CONTENT_DIR) + "/../scenarios/gameplay_career_win.scn";
+  const char* other = std::getenv("RIDGELINE_BENCH_SCENARIO");
+  const std::string file =
+      other && *other ? std::string(other) : kContent + "/../scenarios/gameplay_career_win.scn";
   std::ifstream in(file);
   if (!in) {
     state.SkipWithError(("cannot read " + file).c_str());

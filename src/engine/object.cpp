@@ -166,9 +166,12 @@ void GameObject::setLocalEulerAngles(glm::vec3 deg) { localRotation = fromEuler(
 
 glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
+// Up the chain in a loop, each level as the one below hands it on: physics asks for this many
+// times a step, and a call per level cost more than the arithmetic.
 glm::vec3 GameObject::transformPoint(glm::vec3 p) const {
-  glm::vec3 local = localRotation * (localScale * p) + localPosition;
-  return parent_ ? parent_->transformPoint(local) : local;
+  for (const GameObject* g = this; g; g = g->parent_)
+    p = g->localRotation * (g->localScale * p) + g->localPosition;
+  return p;
 }
 
 glm::vec3 GameObject::inverseTransformPoint(glm::vec3 p) const {
