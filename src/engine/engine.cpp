@@ -335,8 +335,10 @@ void Engine::disableComponent(Component* c) {
     c->enabledIndex_ = -1;
     enabledDirty_ = true;
   } else {
-    auto it = std::find(enabledIncoming_.begin(), enabledIncoming_.end(), c);
-    if (it != enabledIncoming_.end()) enabledIncoming_.erase(it);
+    // From the back: an unload before any frame ran disables the newest first, so this stays
+    // linear in the scene instead of quadratic.
+    auto it = std::find(enabledIncoming_.rbegin(), enabledIncoming_.rend(), c);
+    if (it != enabledIncoming_.rend()) enabledIncoming_.erase(std::next(it).base());
   }
   for (auto& l : componentStateListeners) l(c, false);
   c->onDisable();
@@ -522,10 +524,11 @@ void Engine::destroyNow(GameObject* g) {
                   routines_.end());
   std::unique_ptr<GameObject> doomed;
   auto& owner = g->parent_ ? g->parent_->children_ : roots_[size_t(g->realm_)];
-  auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == g; });
-  if (it != owner.end()) {
+  // From the back: unloads and teardown take the last root first.
+  auto it = std::find_if(owner.rbegin(), owner.rend(), [&](auto& p) { return p.get() == g; });
+  if (it != owner.rend()) {
     doomed = std::move(*it);
-    owner.erase(it);
+    owner.erase(std::next(it).base());
   }
 }
 
