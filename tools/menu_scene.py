@@ -248,7 +248,8 @@ def main_panel():
         button("Settings", "SETTINGS", [op("PlayClickSound"), op("settingsEnable")]),
         button("DailyReward", "DAILY REWARD", [op("DailyRewardActiveTrue")]),
         button("Profile", "PROFILE", [op("AvatarSelectionActiveTrue")]),
-        button("FreeCoins", "FREE COINS", [op("showrewardedvideo")]),
+        # Coins for a video are paid through the ad controller's rewarded video, not by this button.
+        button("FreeCoins", "FREE COINS", [op("getFreeCoins")]),
         button("MoreGames", "MORE GAMES", [op("MoreGamesButton")]),
         button("RateUs", "RATE US", [op("RateUsButton")]),
         button("Exit", "EXIT", [op("PlayClickSound"), op("_exit")]),
@@ -341,7 +342,8 @@ def hangar():
         text("Gems", "0"),
         button("Previous", "<", [op("_previousCar"), op("_checkCarLockedUnLocked")]),
         button("Next", ">", [op("_nextCar"), op("_checkCarLockedUnLocked")]),
-        button("Buy", "BUY", [op("PurchaseCar")], active=False),
+        # A purchase refreshes the ground garage's coins; reopening the hangar refreshes its own.
+        button("Buy", "BUY", [op("PurchaseCar"), op("VehicleSelectionActiveFMTrue")], active=False),
         panel("PriceTag", [text("Price", "0")], active=False),
         button("Select", "FLY THIS PLANE", [op("selectFlyCar")]),
         # The plane garage's back operation leaves the hangar panel itself showing: close it too.
