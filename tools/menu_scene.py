@@ -42,8 +42,8 @@ VEHICLE_CARDS = [
 ]
 
 # Hangar: model name, hull material, coin price (the first plane comes with the game).
-PLANES = [("Dawnwing", "HullDawnwing", 0), ("Gustrider", "HullGustrider", 2500),
-          ("Cloudhopper", "HullCloudhopper", 5000)]
+PLANES = [("Larkspur", "HullLarkspur", 0), ("Gustrider", "HullGustrider", 2500),
+          ("Ridgehawk", "HullRidgehawk", 5000)]
 
 # Body colours offered in the garage's paint panel.
 PAINTS = [("Flame", "#D9452B"), ("Fern", "#5C8A3A"), ("Dune", "#D8B36A"), ("Storm", "#4B5A6B"),
