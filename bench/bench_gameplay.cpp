@@ -302,10 +302,13 @@ void BM_GamePlayCachedLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayCachedLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The first career level's scenario, in-process on the content opened once: every command of the
-// script from a fresh session to the next-level button. sim_s_per_s is simulated seconds (frames
-// times their real duration) per wall second. RIDGELINE_BENCH_SCENARIO names another script.
+// The first career level's scenario, in-process: every command of the script from a fresh session
+// to the next-level button. Arg 0: on the content opened once (scenes parsed by an earlier run);
+// arg 1: the content opened and every scene parsed inside the run, as `ridgeline run` does it.
+// sim_s_per_s is simulated seconds (frames times their real duration) per wall second.
+// RIDGELINE_BENCH_SCENARIO names another script.
 void BM_CareerScenario(benchmark::State& state) {
+  const bool fresh = state.range(0) != 0;
   const char* other = std::getenv("RIDGELINE_BENCH_SCENARIO");
   const std::string file =
       other && *other ? std::string(other) : kContent + "/../scenarios/gameplay_career_win.scn";
@@ -322,7 +325,9 @@ void BM_CareerScenario(benchmark::State& state) {
     std::ostringstream out;
     app::SessionOptions opt;
     opt.out = &out;
-    app::Session s(library(), std::move(opt));
+    std::unique_ptr<content::ContentLibrary> own;
+    if (fresh) own = content::ContentLibrary::open(kContent);
+    app::Session s(fresh ? *own : library(), std::move(opt));
     std::istringstream lines(text);
     app::ScriptResult r = app::runScript(s, lines, file);
     if (r.outcome != app::ScriptResult::Passed) {
@@ -334,7 +339,7 @@ void BM_CareerScenario(benchmark::State& state) {
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CareerScenario)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CareerScenario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

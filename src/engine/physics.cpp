@@ -381,14 +381,20 @@ PhysicsWorld::Shape PhysicsWorld::shapeOf(Collider* c, Rigidbody* body) {
   if (auto* b = dynamic_cast<BoxCollider*>(c)) {
     s.kind = Shape::Box;
     const glm::vec3 half = glm::abs(b->size) * 0.5f;
-    s.center = g->transformPoint(b->center);
-    s.box = {glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
-    for (int i = 0; i < 8; ++i) {
-      const glm::vec3 corner =
+    // The centre and the eight corners go up the chain together, each level doing to every point
+    // what GameObject::transformPoint does to one: the same results for a ninth of the walking.
+    glm::vec3 pts[9];
+    pts[0] = b->center;
+    for (int i = 0; i < 8; ++i)
+      pts[i + 1] =
           b->center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
-      const glm::vec3 w = g->transformPoint(corner);
-      s.box.min = glm::min(s.box.min, w);
-      s.box.max = glm::max(s.box.max, w);
+    for (const GameObject* o = g; o; o = o->parent())
+      for (glm::vec3& p : pts) p = o->localRotation * (o->localScale * p) + o->localPosition;
+    s.center = pts[0];
+    s.box = {glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
+    for (int i = 1; i < 9; ++i) {
+      s.box.min = glm::min(s.box.min, pts[i]);
+      s.box.max = glm::max(s.box.max, pts[i]);
     }
     return s;
   }
