@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -261,46 +262,82 @@ size_t countObjects(const Engine& e) {
   return n;
 }
 
-// From nothing: opening the content folder, installing it, and the scene's first load with its parse.
+bool inBuild(const Engine& e, const char* scene) {
+  return e.sceneIndex(scene) >= 0;
+}
+
+// The scene a player comes to GamePlay from: the menu once the content has one.
+const char* previousScene(const Engine& e) {
+  return inBuild(e, "MainMenu") ? "MainMenu" : nullptr;
+}
+
+// The first load, with its parse: the content just opened and installed, the menu showing (when
+// the content has one), then GamePlay, the menu unloaded inside the timing. open_install_ms is
+// what came before, outside the timing.
 void BM_GamePlayFirstLoad(benchmark::State& state) {
   size_t objects = 0;
+  double setupMs = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     auto e = std::make_unique<Engine>();
     auto lib = content::ContentLibrary::open(kContent);
     lib->install(*e);
+    setupMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::string err;
-    if (!e->loadSceneNow("GamePlay", &err)) state.SkipWithError(err.c_str());
+    if (!setCareerLevelOne(*e, &err) || (previousScene(*e) && !e->loadSceneNow(previousScene(*e), &err))) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+    state.ResumeTiming();
+    if (!e->loadSceneNow("GamePlay", &err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
     state.PauseTiming();
     objects = countObjects(*e);
     e.reset();
     state.ResumeTiming();
   }
   state.counters["objects"] = double(objects);
+  state.counters["open_install_ms"] = benchmark::Counter(setupMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GamePlayFirstLoad)->Unit(benchmark::kMillisecond);
 
-// A restart: GamePlay loaded again over itself, the previous copy unloaded inside the timing.
-// Arg 0: no frame ran between the loads; arg 1: the level played for a second first.
+// Cached loads, the scene left unloaded inside the timing. Arg 0: a restart, GamePlay over itself
+// with no frame between; arg 1: a restart after a second of play; arg 2: from the menu into a level
+// (skipped while the content has no MainMenu).
 void BM_GamePlayCachedLoad(benchmark::State& state) {
-  const bool played = state.range(0) != 0;
+  const int from = int(state.range(0));
   Engine e;
   library().install(e);
   std::string err;
+  if (from == 2 && !previousScene(e)) {
+    state.SkipWithError("the content has no MainMenu scene yet");
+    return;
+  }
   if (!setCareerLevelOne(e, &err) || !e.loadSceneNow("GamePlay", &err)) {
     state.SkipWithError(err.c_str());
     return;
   }
   for (auto _ : state) {
-    if (played) {
+    if (from != 0) {
       state.PauseTiming();
+      if (from == 2 && !e.loadSceneNow(previousScene(e), &err)) {
+        state.SkipWithError(err.c_str());
+        break;
+      }
       e.frames(60);
       state.ResumeTiming();
     }
-    if (!e.loadSceneNow("GamePlay", &err)) state.SkipWithError(err.c_str());
+    if (!e.loadSceneNow("GamePlay", &err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
   }
   state.counters["objects"] = double(countObjects(e));
 }
-BENCHMARK(BM_GamePlayCachedLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayCachedLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The first career level's scenario, in-process: every command of the script from a fresh session
 // to the next-level button. Arg 0: on the content opened once (scenes parsed by an earlier run);
