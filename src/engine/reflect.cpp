@@ -109,9 +109,22 @@ const ClassInfo* byName(std::string_view name) {
   return it == m.end() ? nullptr : it->second;
 }
 const ClassInfo* byType(std::type_index t) {
-  auto& m = tables().byType;
-  auto it = m.find(t);
-  return it == m.end() || it->second->name.empty() ? nullptr : it->second.get();
+  // Hashing a type_index hashes the mangled name, and loading a scene asks this for every
+  // component and reference: the answer is remembered by the address of the name, which no two
+  // types share. Entries are never removed, so the remembered pointer stays good; whether the class
+  // has registered its name yet is read at every call.
+  thread_local std::unordered_map<const char*, const ClassInfo*> known;
+  const ClassInfo* ci = nullptr;
+  if (auto k = known.find(t.name()); k != known.end()) {
+    ci = k->second;
+  } else {
+    auto& m = tables().byType;
+    auto it = m.find(t);
+    if (it == m.end()) return nullptr;
+    ci = it->second.get();
+    known.emplace(t.name(), ci);
+  }
+  return ci->name.empty() ? nullptr : ci;
 }
 const ClassInfo& of(const Object& o) {
   if (const ClassInfo* ci = byType(typeid(o))) return *ci;
