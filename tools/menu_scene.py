@@ -9,7 +9,7 @@ and the career descriptions are that scene's mission texts. Edit the tables or t
 
 Every button is wired to the menu controller's operations. Where the controller shows no panel of its
 own (the hurdle button, the hangar button) or a back button has no operation of its own, the button
-carries further bindings that reach the same screens through the controller's other operations.
+also shows or hides the panel itself through the object's SetActive.
 """
 import json
 import os
@@ -91,6 +91,11 @@ def ref(path):
     return {"ref": path}
 
 
+def set_active(path, on):
+    """A binding that shows or hides a panel the controller leaves alone."""
+    return {"target": path, "op": "GameObject.SetActive", "arg": on}
+
+
 def op(name, arg=None):
     """A binding to one of the menu controller's operations."""
     b = {"target": MENU, "op": f"MainMenuScript.{name}"}
@@ -169,7 +174,7 @@ GARAGE_COUNTERS = [op("VehicleSelectionActiveTrue")]
 
 def back_to_modes(list_path):
     """Lists without a back operation of their own: close the list, reopen the mode selection."""
-    return [op("_no", ref(list_path)), op("PlayButton")]
+    return [set_active(list_path, False), op("PlayButton")]
 
 
 def career_list():
@@ -236,9 +241,10 @@ def flying_list():
 
 
 def main_panel():
-    # The hangar button: the controller refreshes the hangar's counters but opens no panel, so the
-    # plane garage's back operation (which shows it) runs first and the plane display follows.
-    hangar = [op("BackToMain"), op("VehicleSelectionActiveFMTrue"), op("onCar"), op("_checkCarLockedUnLocked")]
+    # The hangar button: the controller refreshes the hangar's counters but opens no panel; the plane
+    # display and its buy or select button follow.
+    hangar = [op("VehicleSelectionActiveFMTrue"), set_active(f"{CANVAS}/Hangar", True), op("onCar"),
+              op("_checkCarLockedUnLocked")]
     return panel("MainPanel", [
         text("Title", "RIDGELINE"),
         text("Coins", "0"),
@@ -266,12 +272,8 @@ def mode_selection():
             return button("Lock", "LOCKED", [op(hint_op)])
         return obj("Lock", [comp("Image", sprite=asset("MenuPadlock"))], [text("Label", "LOCKED")])
 
-    # The hurdle button: the controller sets the hurdle flags but opens no list; confirming a hurdle
-    # level sets the hurdle's return flag, the return handler opens the list on it and clears the
-    # flag again, and the garage that the confirm opened is closed. The flags end as the hurdle
-    # choice leaves them.
-    hurdle = [op("OnClickHurdleMode"), op("OnClickPlayFromNewHurdleMode"), op("NextHurdleMission"),
-              op("_no", ref(f"{CANVAS}/Garage"))]
+    # The hurdle button: the controller sets the hurdle flags but opens no list.
+    hurdle = [op("OnClickHurdleMode"), set_active(f"{CANVAS}/HurdleList", True)]
     return panel("ModeSelection", [
         text("Title", "CHOOSE A MODE"),
         text("Coins", "0"),
@@ -346,8 +348,8 @@ def hangar():
         button("Buy", "BUY", [op("PurchaseCar"), op("VehicleSelectionActiveFMTrue")], active=False),
         panel("PriceTag", [text("Price", "0")], active=False),
         button("Select", "FLY THIS PLANE", [op("selectFlyCar")]),
-        # The plane garage's back operation leaves the hangar panel itself showing: close it too.
-        button("Back", "BACK", [op("BackToMain"), op("_no", ref(h))]),
+        # The plane garage's back operation leaves the hangar panel itself showing: hide it after.
+        button("Back", "BACK", [op("BackToMain"), set_active(h, False)]),
     ], active=False)
 
 

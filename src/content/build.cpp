@@ -259,8 +259,11 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
   GameObject* target = resolvePath(b.target, ctx, childPointer(b.pointer, "target"));
   const std::string opPtr = childPointer(b.pointer, "op");
   const OpInfo* op = nullptr;
+  // The object's own operations (GameObject.SetActive) answer as well, after its components, in the
+  // order the binding resolves them when it runs.
+  const ClassInfo* self = classOf(*target);
   if (b.opClass) {
-    if (!target->getByClass(*b.opClass))
+    if (!(self && self->isA(*b.opClass)) && !target->getByClass(*b.opClass))
       fail(opPtr, "binding target '" + describe(target) + "' has no " + b.opClass->name + " component");
     op = b.opClass->op(b.opName);
   } else {
@@ -268,6 +271,7 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
       const ClassInfo* ci = classOf(*c);
       if (ci && (op = ci->op(b.opName))) break;
     }
+    if (!op && self) op = self->op(b.opName);
     if (!op) fail(opPtr, "no component of '" + describe(target) + "' has an operation '" + b.opName + "'");
   }
   if (op->args.size() > 1)

@@ -841,7 +841,8 @@ void Engine::shutdown() {
 namespace {
 const bool registered = [] {
   Reflect<Object>("Object");
-  Reflect<GameObject, Object>("GameObject");
+  // Content shows and hides panels from a button as one of its bindings.
+  Reflect<GameObject, Object>("GameObject").op("SetActive", &GameObject::setActive);
   Reflect<Component, Object>("Component");
   Reflect<Asset, Object>("Asset");
   return true;

@@ -32,6 +32,13 @@ class UiOther : public Component {
   void hit() { ++hits; }
 };
 
+// Has an operation named like the object's own.
+class UiShade : public Component {
+ public:
+  int last = -1;
+  void SetActive(bool on) { last = on; }
+};
+
 const bool registered = [] {
   Reflect<UiProbe, Component>("UiProbe")
       .op("hit", &UiProbe::hit)
@@ -41,6 +48,7 @@ const bool registered = [] {
       .op("takeSlider", &UiProbe::takeSlider);
   Reflect<UiProbeDerived, UiProbe>("UiProbeDerived");
   Reflect<UiOther, Component>("UiOther").op("hit", &UiOther::hit);
+  Reflect<UiShade, Component>("UiShade").op("SetActive", &UiShade::SetActive);
   return true;
 }();
 
@@ -92,6 +100,39 @@ TEST_F(UiTest, StaticArgumentIsConvertedAndComponentArgumentTakenFromAnObject) {
   Slider* s = holder->add<Slider>();
   ASSERT_TRUE(invokeBinding(bind("takeSlider", holder->handle()), nullptr, &err)) << err;
   EXPECT_EQ(probe->slider, s);
+}
+
+TEST_F(UiTest, SetActiveIsAnOperationOfTheTargetObjectItself) {
+  struct Case {
+    const char* op;
+    bool arg;
+  } cases[] = {
+      {"GameObject.SetActive", false},
+      {"GameObject.SetActive", true},
+      {"SetActive", false},  // no component of the target has one
+      {"SetActive", true},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    ASSERT_TRUE(invokeBinding(bind(c.op, c.arg), nullptr, &err)) << c.op << ": " << err;
+    EXPECT_EQ(target->activeSelf(), c.arg) << c.op;
+  }
+  // A component's operation of the same name comes first; the class name reaches the object's.
+  GameObject* shaded = e.create("Shaded", panel);
+  UiShade* shade = shaded->add<UiShade>();
+  auto hide = [&](const char* op) { return Binding{Ref<GameObject>(shaded), op, false, false}; };
+  std::string err;
+  ASSERT_TRUE(invokeBinding(hide("SetActive"), nullptr, &err)) << err;
+  EXPECT_EQ(shade->last, 0);
+  EXPECT_TRUE(shaded->activeSelf());
+  ASSERT_TRUE(invokeBinding(hide("GameObject.SetActive"), nullptr, &err)) << err;
+  EXPECT_FALSE(shaded->activeSelf());
+
+  EXPECT_FALSE(invokeBinding(bind("GameObject.SetActive", 1), nullptr, &err));
+  EXPECT_NE(err.find("expected bool"), std::string::npos) << err;
+  EXPECT_FALSE(invokeBinding(bind("GameObject.hit"), nullptr, &err));
+  EXPECT_NE(err.find("GameObject has no operation 'hit'"), std::string::npos) << err;
+  EXPECT_EQ(other->hits + probe->hits, 0);
 }
 
 TEST_F(UiTest, UnresolvableBindingsAreReportedWithTargetAndOperation) {
