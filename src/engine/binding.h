@@ -11,7 +11,7 @@ namespace rl {
 class GameObject;
 
 struct Binding {
-  Ref<GameObject> target;  // the object whose component has the operation
+  Ref<GameObject> target;  // the object whose component (or which itself) has the operation
   std::string op;          // "Operation" or "Class.Operation"
   Value arg;               // optional static argument
   bool dynamic = false;    // pass the widget's new value instead of arg
