@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "content/content.h"
 #include "engine/engine.h"
@@ -29,18 +30,30 @@ size_t countObjects(const Engine& e) {
   return n;
 }
 
-// From nothing: opening the content folder, installing it, and the menu's first load with its parse.
+// The first load, with its parse: the content just opened and installed, the launch scene showing
+// (when it is not the menu itself), then MainMenu, the launch scene unloaded inside the timing.
+// open_install_ms is what came before, outside the timing.
 void BM_MainMenuFirstLoad(benchmark::State& state) {
   if (!inBuild("MainMenu")) {
     state.SkipWithError("the content has no MainMenu scene yet");
     return;
   }
   size_t objects = 0;
+  double setupMs = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     auto e = std::make_unique<Engine>();
     auto lib = content::ContentLibrary::open(kContent);
     lib->install(*e);
+    setupMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::string err;
+    const std::string& launch = lib->buildList().front();
+    if (launch != "MainMenu" && !e->loadSceneNow(launch, &err)) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+    state.ResumeTiming();
     if (!e->loadSceneNow("MainMenu", &err)) {
       state.SkipWithError(err.c_str());
       break;
@@ -51,6 +64,7 @@ void BM_MainMenuFirstLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["objects"] = double(objects);
+  state.counters["open_install_ms"] = benchmark::Counter(setupMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MainMenuFirstLoad)->Unit(benchmark::kMillisecond);
 
