@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <set>
 
 #include "app/content_api.h"
 #include "app/errors.h"
@@ -112,6 +113,8 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   } else {
     try {
       session.launch();
+      // The first frame runs the scene's start-up, so the player sees the screen it opens with.
+      session.engine().frame();
     } catch (...) {
       report(std::current_exception());
     }
@@ -136,6 +139,16 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
       first = words.empty() ? "" : words[0].text;
       sc.execute(words);
       if (first == "expect") out << "ok\n";
+      // At the prompt the game goes on after the player's input, so a click that opens a panel or
+      // switches scenes shows at once. Scripts keep the exact frame count they say.
+      static const std::set<std::string> inputs = {"press", "press-op", "slide", "type", "toggle", "call",
+                                                    "hold", "release", "launch", "load", "relaunch"};
+      if (inputs.count(first)) {
+        const uint64_t loads = session.engine().sceneLoads();
+        session.engine().frame();
+        // A new scene starts up on the frame after its switch.
+        if (session.engine().sceneLoads() != loads) session.engine().frame();
+      }
     } catch (const std::invalid_argument& e) {
       out << "error: " << e.what() << "\n";
       continue;
