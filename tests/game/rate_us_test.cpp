@@ -125,7 +125,9 @@ TEST_F(RateUs, StarChoices) {
     prompt->ShowRateUsPanel(LevelNum::Level_3);
     prompt->OnStarsClick(five);
     ASSERT_EQ(e.platform.openedUrls().size(), urls);
-    if (urls) EXPECT_EQ(e.platform.openedUrls()[0], prompt->storePageUrl);
+    if (urls) {
+      EXPECT_EQ(e.platform.openedUrls()[0], prompt->storePageUrl);
+    }
     EXPECT_TRUE(prompt->thanksPanel->activeSelf());
     EXPECT_EQ(e.store().getInt("NeverShowRateUs"), 1);
     EXPECT_EQ(prompt->rateUsPanel->get<rl::Animator>()->currentState(), "Thankyou");
