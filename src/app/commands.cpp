@@ -207,11 +207,11 @@ void press(Scenario& s, const Args& a) {
 
 void pressOp(Scenario& s, const Args& a) {
   s.needArgs(a, 1, 1);
-  const std::string& spec = a[0].text;
-  size_t dot = spec.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) s.usageError();
-  const ClassInfo& cls = classNamed(spec.substr(0, dot));
-  const std::string op = spec.substr(dot + 1);
+  const std::string& word = a[0].text;
+  size_t dot = word.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == word.size()) s.usageError();
+  const ClassInfo& cls = classNamed(word.substr(0, dot));
+  const std::string op = word.substr(dot + 1);
   std::vector<Button*> usable, unusable;
   for (Realm r : {Realm::Scene, Realm::Persistent}) {
     for (auto& root : s.engine().roots(r)) {
@@ -233,10 +233,10 @@ void pressOp(Scenario& s, const Args& a) {
   };
   if (usable.empty())
     throw ScriptError(
-        "no active, clickable button calls " + spec +
+        "no active, clickable button calls " + word +
         (unusable.empty() ? std::string() : " (hidden or unclickable: " + names(unusable) + ")"));
   if (usable.size() > 1)
-    throw ScriptError(std::to_string(usable.size()) + " buttons call " + spec + ": " + names(usable));
+    throw ScriptError(std::to_string(usable.size()) + " buttons call " + word + ": " + names(usable));
   usable[0]->click();
 }
 

@@ -31,8 +31,8 @@ std::string listPaths(const std::vector<GameObject*>& v) {
   return s;
 }
 
-GameObject* byPath(Engine& e, std::string_view spec) {
-  std::string_view path = spec;
+GameObject* byPath(Engine& e, std::string_view word) {
+  std::string_view path = word;
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   std::vector<std::string_view> steps;
   while (true) {
@@ -42,7 +42,7 @@ GameObject* byPath(Engine& e, std::string_view spec) {
     path.remove_prefix(slash + 1);
   }
   for (auto s : steps)
-    if (s.empty()) throw ScriptError("bad path '" + std::string(spec) + "': empty step");
+    if (s.empty()) throw ScriptError("bad path '" + std::string(word) + "': empty step");
   std::vector<GameObject*> level;
   for (Realm r : {Realm::Scene, Realm::Persistent})
     for (auto& root : e.roots(r))
@@ -66,7 +66,7 @@ GameObject* byPath(Engine& e, std::string_view spec) {
     level = std::move(next);
   }
   if (level.size() > 1)
-    throw ScriptError(std::to_string(level.size()) + " objects are at path '" + std::string(spec) + "'");
+    throw ScriptError(std::to_string(level.size()) + " objects are at path '" + std::string(word) + "'");
   return level[0];
 }
 
@@ -116,9 +116,9 @@ const ClassInfo& classNamed(std::string_view name) {
   return *ci;
 }
 
-GameObject* resolveTarget(Engine& e, std::string_view spec) {
-  if (spec.empty()) throw ScriptError("empty target");
-  if (spec == "Player") {
+GameObject* resolveTarget(Engine& e, std::string_view word) {
+  if (word.empty()) throw ScriptError("empty target");
+  if (word == "Player") {
     if (GameObject* g = e.findWithTag("Player")) return g;
     GameObject* any = nullptr;
     forEachObject(e, [&](GameObject* g) {
@@ -127,8 +127,8 @@ GameObject* resolveTarget(Engine& e, std::string_view spec) {
     if (!any) throw ScriptError("no object is tagged Player in " + sceneText(e));
     return any;
   }
-  if (spec.front() == '#') {
-    const ClassInfo& ci = classNamed(spec.substr(1));
+  if (word.front() == '#') {
+    const ClassInfo& ci = classNamed(word.substr(1));
     GameObject* found = nullptr;
     e.forEachObject([&](GameObject* g) {
       if (!g->destroyed() && g->getByClass(ci)) found = g;
@@ -137,11 +137,11 @@ GameObject* resolveTarget(Engine& e, std::string_view spec) {
     if (!found) throw ScriptError("no object active in " + sceneText(e) + " carries a " + ci.name);
     return found;
   }
-  if (spec.find('/') != std::string_view::npos) return byPath(e, spec);
-  size_t dot = spec.find('.');
-  if (dot != std::string_view::npos && registry::byName(spec.substr(0, dot)))
-    return byField(e, parseMember(spec));
-  return byName(e, spec);
+  if (word.find('/') != std::string_view::npos) return byPath(e, word);
+  size_t dot = word.find('.');
+  if (dot != std::string_view::npos && registry::byName(word.substr(0, dot)))
+    return byField(e, parseMember(word));
+  return byName(e, word);
 }
 
 Component* componentOn(GameObject* g, const ClassInfo& ci) {

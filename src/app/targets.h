@@ -15,7 +15,7 @@ namespace rl::app {
 const ClassInfo& classNamed(std::string_view name);
 
 // Path/To/Object, Name, Class.field[i], #Class or Player.
-GameObject* resolveTarget(Engine& e, std::string_view spec);
+GameObject* resolveTarget(Engine& e, std::string_view word);
 
 // The first component of the class on the object.
 Component* componentOn(GameObject* g, const ClassInfo& ci);
@@ -32,10 +32,10 @@ struct MemberSpec {
   std::string text;  // as written
 };
 MemberSpec parseMember(std::string_view word);
-// The component the spec names (on its target, or chosen by class).
+// The component the word names (on its target, or chosen by class).
 Component* componentFor(Engine& e, const MemberSpec& m);
 const FieldInfo& fieldOf(const Component& c, const MemberSpec& m);
-// The field the spec names with the object to read it on. A class-wide field is readable even
+// The field the word names with the object to read it on. A class-wide field is readable even
 // when no component of its class is about (its static instance field holding none, say).
 struct FieldRef {
   Object* host = nullptr;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/compile.h"
-#include "content/spec.h"
+#include "content/compiled.h"
 
 namespace rl {
 class Object;

@@ -342,38 +342,38 @@ ValueSpec Compiler::ref(const TypeDesc& t, const Json& j, const std::string& ptr
 
 ValueSpec Compiler::binding(const Json& j, const std::string& ptr) {
   if (!j.is_object()) fail(ptr, mismatch(plain(Kind::Binding), j));
-  auto spec = std::make_shared<BindingSpec>();
-  spec->pointer = ptr;
-  spec->inTemplate = where_ == Where::Template;
+  auto desc = std::make_shared<BindingSpec>();
+  desc->pointer = ptr;
+  desc->inTemplate = where_ == Where::Template;
   bool hasTarget = false, hasOp = false;
   for (auto& [k, x] : j.items()) {
     const std::string cp = childPointer(ptr, k);
     if (k == "target") {
       if (!x.is_string()) fail(cp, mismatch(plain(Kind::String), x));
       if (where_ == Where::Asset) fail(cp, "an asset cannot refer to objects by path");
-      spec->target = path(x.get<std::string>(), cp);
-      if (spec->target.cls)
-        fail(cp, "a binding's target is an object: drop ':" + spec->target.cls->name + "'");
+      desc->target = path(x.get<std::string>(), cp);
+      if (desc->target.cls)
+        fail(cp, "a binding's target is an object: drop ':" + desc->target.cls->name + "'");
       hasTarget = true;
     } else if (k == "op") {
       if (!x.is_string()) fail(cp, mismatch(plain(Kind::String), x));
-      spec->opText = x.get<std::string>();
-      size_t dot = spec->opText.find('.');
-      spec->opName = dot == std::string::npos ? spec->opText : spec->opText.substr(dot + 1);
+      desc->opText = x.get<std::string>();
+      size_t dot = desc->opText.find('.');
+      desc->opName = dot == std::string::npos ? desc->opText : desc->opText.substr(dot + 1);
       if (dot != std::string::npos) {
-        std::string cls = spec->opText.substr(0, dot);
-        spec->opClass = registry::byName(cls);
-        if (!spec->opClass) fail(cp, "unknown class '" + cls + "'");
-        if (!spec->opClass->op(spec->opName))
-          fail(cp, "class " + cls + " has no operation '" + spec->opName + "'");
+        std::string cls = desc->opText.substr(0, dot);
+        desc->opClass = registry::byName(cls);
+        if (!desc->opClass) fail(cp, "unknown class '" + cls + "'");
+        if (!desc->opClass->op(desc->opName))
+          fail(cp, "class " + cls + " has no operation '" + desc->opName + "'");
       }
-      if (spec->opName.empty()) fail(cp, "empty operation name");
+      if (desc->opName.empty()) fail(cp, "empty operation name");
       hasOp = true;
     } else if (k == "arg") {
-      spec->arg = x;
+      desc->arg = x;
     } else if (k == "dynamic") {
       if (!x.is_boolean()) fail(cp, mismatch(plain(Kind::Bool), x));
-      spec->dynamic = x.get<bool>();
+      desc->dynamic = x.get<bool>();
     } else {
       fail(cp, "unknown key '" + k + "' in a binding (it has target, op, arg, dynamic)");
     }
@@ -383,7 +383,7 @@ ValueSpec Compiler::binding(const Json& j, const std::string& ptr) {
   ValueSpec v;
   v.kind = ValueSpec::Kind::Binding;
   v.pointer = ptr;
-  v.binding = std::move(spec);
+  v.binding = std::move(desc);
   return v;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// JSON to the compiled form (spec.h), checking everything that does not need built objects:
+// JSON to the compiled form (compiled.h), checking everything that does not need built objects:
 // classes, fields, value types, ids, and that named templates and assets exist.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "content/spec.h"
+#include "content/compiled.h"
 
 namespace rl::content::detail {
 

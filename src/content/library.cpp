@@ -380,19 +380,19 @@ std::shared_ptr<const SceneSpec> ContentLibrary::State::scene(const std::string&
 }
 
 void ContentLibrary::State::buildScene(Engine& e, const std::string& name, bool stage) {
-  std::shared_ptr<const SceneSpec> spec = scene(name);
+  std::shared_ptr<const SceneSpec> compiledScene = scene(name);
   EngineCatalog cat(e);
-  Builder b(spec->file, Where::Scene, cat);
+  Builder b(compiledScene->file, Where::Scene, cat);
   std::vector<std::unique_ptr<GameObject>> roots;
-  roots.reserve(spec->objects.size());
-  for (const ObjSpec& o : spec->objects) b.build(o, nullptr, &roots);
+  roots.reserve(compiledScene->objects.size());
+  for (const ObjSpec& o : compiledScene->objects) b.build(o, nullptr, &roots);
   b.resolve();
   Material* sky = nullptr;
-  if (spec->skybox) {
-    sky = static_cast<Material*>(cat.asset(*spec->skybox, materialClass()));
+  if (compiledScene->skybox) {
+    sky = static_cast<Material*>(cat.asset(*compiledScene->skybox, materialClass()));
     if (!sky)
-      throw ContentError(spec->file, spec->skyboxPointer,
-                         "no asset '" + *spec->skybox + "' of class Material");
+      throw ContentError(compiledScene->file, compiledScene->skyboxPointer,
+                         "no asset '" + *compiledScene->skybox + "' of class Material");
   }
   if (!stage) return;
   for (auto& r : roots) e.stageScene(std::move(r));

@@ -158,7 +158,7 @@ std::string general(Decimal d, int width) {
 }
 
 // The parsed shape of a format string.
-struct Spec {
+struct NumberPattern {
   enum Kind { General, Fixed, Whole } kind = General;
   int decimals = 0;      // Fixed
   int minIntDigits = 1;  // Fixed: custom zero patterns; Whole: the D width
@@ -177,16 +177,16 @@ int countAfterLetter(std::string_view fmt, int ifAbsent) {
   return std::stoi(std::string(rest));
 }
 
-Spec parseSpec(std::string_view fmt) {
-  Spec s;
+NumberPattern parsePattern(std::string_view fmt) {
+  NumberPattern s;
   if (fmt.empty() || fmt == "G" || fmt == "g") return s;
   if (fmt[0] == 'F' || fmt[0] == 'f') {
-    s.kind = Spec::Fixed;
+    s.kind = NumberPattern::Fixed;
     s.decimals = countAfterLetter(fmt, 2);  // en-US default number of decimals
     return s;
   }
   if (fmt[0] == 'D' || fmt[0] == 'd') {
-    s.kind = Spec::Whole;
+    s.kind = NumberPattern::Whole;
     s.minIntDigits = std::max(1, countAfterLetter(fmt, 1));
     return s;
   }
@@ -202,7 +202,7 @@ Spec parseSpec(std::string_view fmt) {
     throw badFormat(fmt, "supported are F<n>, D<n>, zero patterns such as \"0.0\", and \"\"");
   if (intPart.size() > kMaxDecimals || fracPart.size() > kMaxDecimals)
     throw badFormat(fmt, "pattern too long");
-  s.kind = Spec::Fixed;
+  s.kind = NumberPattern::Fixed;
   s.minIntDigits = static_cast<int>(intPart.size());
   s.decimals = static_cast<int>(fracPart.size());
   return s;
@@ -218,13 +218,13 @@ std::string wholeWithWidth(std::int64_t v, int width) {
 
 template <class F>
 std::string formatFloating(F v, std::string_view fmt, int precision) {
-  const Spec s = parseSpec(fmt);
+  const NumberPattern s = parsePattern(fmt);
   switch (s.kind) {
-    case Spec::General:
+    case NumberPattern::General:
       return formatGeneral(v);
-    case Spec::Fixed:
+    case NumberPattern::Fixed:
       return fixedFrom(v, precision, s.decimals, s.minIntDigits);
-    case Spec::Whole:
+    case NumberPattern::Whole:
       break;
   }
   // The original runtime refuses "D" for fractional types altogether; a whole value is let through
@@ -280,13 +280,13 @@ std::string formatNumber(float v, std::string_view fmt) {
 }
 
 std::string formatNumberWhole(std::int64_t v, std::string_view fmt) {
-  const Spec s = parseSpec(fmt);
+  const NumberPattern s = parsePattern(fmt);
   switch (s.kind) {
-    case Spec::General:
+    case NumberPattern::General:
       return std::to_string(v);
-    case Spec::Fixed:
+    case NumberPattern::Fixed:
       return layoutFixed(whole(v), s.decimals, s.minIntDigits);
-    case Spec::Whole:
+    case NumberPattern::Whole:
       return wholeWithWidth(v, s.minIntDigits);
   }
   return std::to_string(v);
