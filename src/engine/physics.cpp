@@ -148,6 +148,14 @@ struct PhysicsWorld::Event {
   glm::vec3 point{0}, relativeVelocity{0};
 };
 
+struct PhysicsWorld::Scratch {
+  std::vector<Shape> all, ground, mine, cur;
+  std::vector<Collider*> own;
+  std::vector<WheelCollider*> wheels;
+  std::vector<Event> events, hits;
+  std::vector<Pair> ended;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Components
 
@@ -229,7 +237,7 @@ void Collider::onDisable() {
 // ---------------------------------------------------------------------------------------------
 // Tracking
 
-PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e) {
+PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e), scratch_(std::make_unique<Scratch>()) {
   listener_ = e.componentStateListeners.size();
   e.componentStateListeners.push_back([this](Component* c, bool on) {
     if (on && dynamic_cast<ParticleSystem*>(c)) trackEmitter(c);
@@ -490,8 +498,8 @@ void PhysicsWorld::simulate(Rigidbody& rb, float dt, const std::vector<Shape>& g
   // Solid shapes against the ground: a shape that was above a top and now reaches into it has
   // landed, however far it fell in the step; any other overlap leaves by the shortest way out.
   // The lists keep their storage from body to body and step to step (see fixedStep).
-  thread_local std::vector<Shape> mine;
-  thread_local std::vector<WheelCollider*> wheels;
+  std::vector<Shape>& mine = scratch_->mine;
+  std::vector<WheelCollider*>& wheels = scratch_->wheels;
   mine.clear();
   wheels.clear();
   for (Collider* c : own) {
@@ -582,7 +590,7 @@ void PhysicsWorld::simulate(Rigidbody& rb, float dt, const std::vector<Shape>& g
 // more, and stop closing in on each other along it.
 bool PhysicsWorld::separateBodies(const std::vector<Shape>& all) {
   bool any = false;
-  thread_local std::vector<Shape> cur;  // storage kept across steps (see fixedStep)
+  std::vector<Shape>& cur = scratch_->cur;
   cur.assign(all.begin(), all.end());
   for (size_t i = 0; i < cur.size(); ++i) {
     for (size_t j = i + 1; j < cur.size(); ++j) {
@@ -644,12 +652,14 @@ void PhysicsWorld::fixedStep(float dt) {
     rb->moveRot_.reset();
   }
 
-  // The step's lists keep their storage from step to step, so a steady step allocates nothing.
-  // Steps never nest (handlers run from dispatch, which steps nothing), so one set per thread does.
-  thread_local std::vector<Shape> all, ground;
-  thread_local std::vector<Collider*> own;
-  thread_local std::vector<Event> events, hits;
-  thread_local std::vector<Pair> ended;
+  // Steps never nest (handlers run from dispatch, which steps nothing), so one set of lists does.
+  Scratch& sc = *scratch_;
+  std::vector<Shape>& all = sc.all;
+  std::vector<Shape>& ground = sc.ground;
+  std::vector<Collider*>& own = sc.own;
+  std::vector<Event>& events = sc.events;
+  std::vector<Event>& hits = sc.hits;
+  std::vector<Pair>& ended = sc.ended;
   all.clear();
   ground.clear();
   events.clear();

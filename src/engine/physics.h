@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -188,7 +189,7 @@ class PhysicsWorld : public EngineModule {
                                            float maxDistance, const Rigidbody* skipBody,
                                            const GameObject* skipObject);
   void simulate(Rigidbody& rb, float dt, const std::vector<Shape>& ground, const std::vector<Collider*>& own);
-  static bool separateBodies(const std::vector<Shape>& all);
+  bool separateBodies(const std::vector<Shape>& all);
   void dispatch(const std::vector<Event>& events);
   void run(const Event& ev);
   void sendExit(const Pair& p, bool teardown);
@@ -203,6 +204,9 @@ class PhysicsWorld : public EngineModule {
   std::map<Key, bool> contacts_;  // solid pairs touching; the flag marks this step's sightings
   int dispatching_ = 0;
   std::vector<Event> pendingExits_;  // ended by a handler: sent once the event it was handling is done
+  // Working lists of a step, kept with their storage from step to step so a steady step allocates nothing.
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace rl
