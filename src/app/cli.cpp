@@ -124,10 +124,13 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   std::string contentDir;
+  // Before the command or after it: `ridgeline --content DIR run ...` and `ridgeline run --content DIR ...`.
   auto contentOption = [&](CLI::App* sub) {
     sub->add_option("--content", contentDir, "content folder (default: the installed or source content)")
         ->check(CLI::ExistingDirectory);
   };
+
+  contentOption(&app);
 
   PlayOptions po;
   CLI::App* playCmd =

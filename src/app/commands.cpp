@@ -42,21 +42,28 @@ W* widgetOn(GameObject* g, const char* what, const char* hint = nullptr) {
   throw ScriptError("'" + pathOf(g) + "' has no " + what + (hint ? std::string("; ") + hint : ""));
 }
 
-// The op names the operation either plainly or as "Class.Op"; a plain name is the operation of one
-// of the target object's components.
+// Whether the binding, run now, would call `op` on something of class `cls`: the binding is
+// resolved as a click resolves it (the first component of the target that has the operation, of
+// the class the binding names if it names one, else the target object's own operation).
 bool bindingCalls(const Binding& b, const ClassInfo& cls, std::string_view op) {
   GameObject* t = b.target.get();
   if (!t || t->destroyed()) return false;
-  std::string_view bop = b.op;
-  if (size_t dot = bop.find('.'); dot != std::string_view::npos) {
-    if (bop.substr(dot + 1) != op) return false;
-    const ClassInfo* named = registry::byName(bop.substr(0, dot));
-    return named && named->isA(cls);
+  std::string_view name = b.op;
+  const ClassInfo* want = nullptr;
+  if (size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+    want = registry::byName(name.substr(0, dot));
+    if (!want) return false;
+    name = name.substr(dot + 1);
   }
-  if (bop != op) return false;
-  for (auto& c : t->components())
-    if (registry::of(*c).isA(cls) && registry::of(*c).op(op)) return true;
-  return false;
+  if (name != op) return false;
+  for (auto& c : t->components()) {
+    if (c->destroyed()) continue;
+    const ClassInfo& ci = registry::of(*c);
+    if (want && !ci.isA(*want)) continue;
+    if (ci.op(name)) return ci.isA(cls);
+  }
+  const ClassInfo& self = registry::of(*t);
+  return (!want || self.isA(*want)) && self.op(name) && self.isA(cls);
 }
 
 void reportResult(Scenario& s, const Value& v) {

@@ -239,23 +239,24 @@ void until(Scenario& s, const Args& a) {
   }
   if (cond.empty()) s.usageError();
   // While waiting, a target that does not resolve yet (an object still to come) only means "not yet";
-  // a malformed condition is reported at once.
+  // a malformed condition is reported at once. When the time is up, what did not hold is the
+  // expectation, even if its object never came.
   Check last;
-  std::exception_ptr lastError;
   auto holds = [&] {
     try {
       last = s.evaluate(cond);
-      lastError = nullptr;
       return last.held;
     } catch (const UsageError&) {
       throw;
-    } catch (const ScriptError&) {
-      lastError = std::current_exception();
+    } catch (const ScriptError& e) {
+      last.expected.clear();
+      for (const Token& t : cond)
+        last.expected += (last.expected.empty() ? "" : " ") + (t.quoted ? quote(t.text) : t.text);
+      last.got = e.what();
       return false;
     }
   };
   if (s.session().runFor(within, holds)) return;
-  if (lastError) std::rethrow_exception(lastError);
   throw ExpectationFailure(last.expected + " within " + withinText + " s", last.got);
 }
 

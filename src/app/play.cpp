@@ -114,7 +114,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
     try {
       session.launch();
       // The first frame runs the scene's start-up, so the player sees the screen it opens with.
-      session.engine().frame();
+      session.frame();
     } catch (...) {
       report(std::current_exception());
     }
@@ -145,9 +145,9 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
                                                     "hold", "release", "launch", "load", "relaunch"};
       if (inputs.count(first)) {
         const uint64_t loads = session.engine().sceneLoads();
-        session.engine().frame();
+        session.frame();
         // A new scene starts up on the frame after its switch.
-        if (session.engine().sceneLoads() != loads) session.engine().frame();
+        if (session.engine().sceneLoads() != loads) session.frame();
       }
     } catch (const std::invalid_argument& e) {
       out << "error: " << e.what() << "\n";

@@ -137,6 +137,9 @@ TEST(Inspect, PrintsTheSceneTree) {
   for (const char* part : {"scene Start (build index 0)\n", "Canvas\n", "  Go\n", "    - Button\n",
                            "        onClick = ['Box' -> Toggle.setIsOn(true)]\n", "    Label\n"})
     EXPECT_TRUE(has(r.out, part)) << part << "\n---\n" << r.out;
+  Ran before = ridgeline("--content " + kContent + " inspect Start");
+  EXPECT_EQ(before.status, 0) << before.out;
+  EXPECT_TRUE(has(before.out, "scene Start (build index 0)\n")) << before.out;
   Ran bad = ridgeline("inspect --content " + kContent + " Nowhere");
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(has(bad.out, "scene 'Nowhere' is not in the build (Start, Next)")) << bad.out;
@@ -168,7 +171,8 @@ TEST(Play, ReadsCommandsShowsTheScreenAndKeepsTheSave) {
     EXPECT_TRUE(has(first.out, part)) << part << "\n---\n" << first.out;
   EXPECT_TRUE(has(first.out, "Saved to " + save + ".\n")) << first.out;
 
-  Ran again = ridgeline(args, "expect pref Coins == 3\npref set Gems int 2\nrelaunch\nexpect pref Gems == 2\n");
+  Ran again =
+      ridgeline(args, "expect pref Coins == 3\npref set Gems int 2\nrelaunch\nexpect pref Gems == 2\n");
   EXPECT_FALSE(has(again.out, "failed:")) << again.out;
   EXPECT_FALSE(has(again.out, "error:")) << again.out;
   EXPECT_TRUE(has(again.out, "> expect pref Gems == 2\nok\n")) << again.out;

@@ -176,8 +176,8 @@ const Case kTime[] = {
      Outcome::Passed, ""},
     {"until_times_out", "launch\nuntil field AppProbe.label == \"never\" within 0.5\n", Outcome::Failed,
      "t.scn:2: expected field AppProbe.label == \"never\" within 0.5 s, got \"\""},
-    {"until_target_never_there", "launch\nuntil active Ghost within 0.1\n", Outcome::Error,
-     "t.scn:2: no object named 'Ghost'"},
+    {"until_target_never_there", "launch\nuntil active Ghost within 0.1\n", Outcome::Failed,
+     "t.scn:2: expected active Ghost within 0.1 s, got no object named 'Ghost' in scene Main"},
     {"until_malformed", "launch\nuntil bogus 1 within 1\n", Outcome::Error,
      "t.scn:2: unknown expectation 'bogus'"},
     {"timescale", "launch\ncall AppProbe.Slow 0.5\nexpect timescale == 0.5\n", Outcome::Passed, ""},
@@ -188,6 +188,8 @@ const Case kInput[] = {
     {"press_and_press_op",
      "launch\npress Canvas/Menu/Play\nexpect field AppProbe.count == 1\npress-op AppProbe.Add\n"
      "expect field AppProbe.count == 2\n",
+     Outcome::Passed, ""},
+    {"press_op_on_the_target_object", "launch\npress-op GameObject.SetActive\nexpect inactive Fuel\n",
      Outcome::Passed, ""},
     {"press_hidden", "launch\npress Secret\n", Outcome::Error,
      "t.scn:2: cannot press 'Canvas/Menu/Secret': it is hidden (it is inactive)"},
@@ -245,7 +247,8 @@ const Case kInput[] = {
      "AppProbe.axisSeen == 1.5\n",
      Outcome::Passed, ""},
     {"teleport_moves_the_root",
-     "launch\nset Rider:Rigidbody.velocity 0,0,5\nteleport Seat Flag\nexpect field Rider:Rigidbody.velocity == 0,0,0\n"
+     "launch\nset Rider:Rigidbody.velocity 0,0,5\nteleport Seat Flag\nexpect field Rider:Rigidbody.velocity "
+     "== 0,0,0\n"
      "frames 3\nexpect near Seat Flag 0.001\nexpect near Rider Flag 1.001\nexpect near Rider Flag 0.9\n",
      Outcome::Failed, "t.scn:8: expected Rider within 0.9 of Flag, got distance 1"},
     {"drive",
@@ -337,7 +340,8 @@ TEST(Show, PrintsTheVisibleWidgetsIndentedByDepth) {
       "    [input] Nick \"\"\n"
       "    [panel] Fuel fill 0.25\n"
       "    [text] Note \"one\"\n"
-      "    [text] Note \"two\"\n";
+      "    [text] Note \"two\"\n"
+      "    [button] Close \"CLOSE\" (clickable)\n";
   std::string after = screen;
   after.replace(after.find("\"PLAY\" (clickable)"), 18, "\"PLAY\" (unclickable)");
   after.replace(after.find("Sound on"), 8, "Sound off");
