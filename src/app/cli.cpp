@@ -166,7 +166,11 @@ int main(int argc, char** argv) {
     CLI::App* where = &app;
     for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd})
       if (sub->parsed()) where = sub;
-    std::cerr << "ridgeline: " << e.what() << "\n\n" << where->help();
+    // A word that names no command reads better as that than as a command missing.
+    std::string why = e.what();
+    if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
+      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect)";
+    std::cerr << "ridgeline: " << why << "\n\n" << where->help();
     return 2;
   }
 

@@ -107,6 +107,8 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_TRUE(has(r.out, "Usage")) << args << "\n" << r.out;
   }
+  EXPECT_TRUE(has(ridgeline("bogus").out,
+                  "ridgeline: unknown command 'bogus' (commands: play, run, demo, inspect)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {
