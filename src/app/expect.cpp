@@ -128,7 +128,7 @@ Check field(Scenario& s, const Args& a) {
   Value v = f.get(*ref.host);
   TypeDesc type = f.type;
   if (m.index) {
-    if (f.type.kind != Kind::List) throw ScriptError(m.cls + "." + m.member + " is not a list: drop the [i]");
+    if (f.type.kind != Kind::List) throw UsageError(m.cls + "." + m.member + " is not a list: drop the [i]");
     const auto& l = v.as<ValueList>();
     if (size_t(*m.index) >= l.size())
       throw ScriptError(m.text + ": index " + std::to_string(*m.index) + " is out of range (the list has " +
@@ -137,7 +137,7 @@ Check field(Scenario& s, const Args& a) {
     v = entry;
     type = elementType(f.type);
   } else if (f.type.kind == Kind::List) {
-    throw ScriptError(m.cls + "." + m.member + " is a list: compare one entry with " + m.text + "[i]");
+    throw UsageError(m.cls + "." + m.member + " is a list: compare one entry with " + m.text + "[i]");
   }
   return {compareToToken(v, type, op, a[2]), compared("field " + a[0].text, op, a[2]), showValue(v, &type)};
 }

@@ -102,7 +102,7 @@ bool ordered(const T& a, CmpOp op, const T& b) {
 bool equalityOnly(CmpOp op, bool equal, const char* what) {
   if (op == CmpOp::Eq) return equal;
   if (op == CmpOp::Ne) return !equal;
-  throw ScriptError(std::string(what) + " compare only with == or !=");
+  throw UsageError(std::string(what) + " compare only with == or !=");
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ CmpOp parseOp(const Token& tok) {
     if (tok.text == ">") return CmpOp::Gt;
     if (tok.text == ">=") return CmpOp::Ge;
   }
-  throw ScriptError("'" + tok.text + "' is not a comparison (==, !=, <, <=, >, >=)");
+  throw UsageError("'" + tok.text + "' is not a comparison (==, !=, <, <=, >, >=)");
 }
 
 const char* opText(CmpOp op) {
@@ -250,7 +250,7 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
   const bool isNoneWord = !expected.quoted && expected.text == "none";
   const std::optional<float> number = expected.quoted ? std::nullopt : parseFloat(expected.text);
   if (actual.is<ValueList>() && type.kind != Kind::Binding)
-    throw ScriptError("a list compares only entry by entry: write [i]");
+    throw UsageError("a list compares only entry by entry: write [i]");
   if (actual.isNone() || actual.is<Handle>()) {
     GameObject* g = objectOf(actual);
     Object* o = actual.is<Handle>() ? detail::resolve(actual.as<Handle>()) : nullptr;
@@ -260,20 +260,20 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     bool eq = name == expected.text || (g && pathOf(g) == expected.text);
     return equalityOnly(op, eq, "references");
   }
-  if (isNoneWord) throw ScriptError("`none` compares only with a reference, and this is " + type.describe());
+  if (isNoneWord) throw UsageError("`none` compares only with a reference, and this is " + type.describe());
   if (actual.is<bool>()) {
     auto f = parseFlag(expected);
-    if (!f) throw ScriptError("a flag compares with true/false or on/off, not '" + expected.text + "'");
+    if (!f) throw UsageError("a flag compares with true/false or on/off, not '" + expected.text + "'");
     return equalityOnly(op, actual.as<bool>() == *f, "flags");
   }
   if (actual.is<int>() && type.kind == Kind::Enum && !number) {
     const std::string* name = type.enumInfo ? type.enumInfo->nameOf(actual.as<int>()) : nullptr;
     if (type.enumInfo && !type.enumInfo->valueOf(expected.text))
-      throw ScriptError("'" + expected.text + "' is not an item of " + type.describe());
+      throw UsageError("'" + expected.text + "' is not an item of " + type.describe());
     return equalityOnly(op, name && *name == expected.text, "enumeration items");
   }
   if (actual.is<int>() || actual.is<float>()) {
-    if (!number) throw ScriptError("a number compares with a number, not " + quote(expected.text));
+    if (!number) throw UsageError("a number compares with a number, not " + quote(expected.text));
     return compareNumbers(actual.is<int>() ? double(actual.as<int>()) : double(actual.as<float>()), op,
                           *number);
   }
@@ -287,7 +287,7 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     }
     const int n = actual.is<glm::vec3>() ? 3 : 4;
     if (!l || (int(l->size()) != n && !(n == 4 && l->size() == 3)))
-      throw ScriptError("'" + expected.text + "' is not a " + (n == 3 ? "vector x,y,z" : "colour r,g,b[,a]"));
+      throw UsageError("'" + expected.text + "' is not a " + (n == 3 ? "vector x,y,z" : "colour r,g,b[,a]"));
     bool eq = true;
     for (int i = 0; i < int(l->size()); ++i) {
       float a = n == 3 ? actual.as<glm::vec3>()[i] : actual.as<glm::vec4>()[i];
@@ -295,7 +295,7 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     }
     return equalityOnly(op, eq, "vectors and colours");
   }
-  throw ScriptError("values of this kind (" + type.describe() + ") cannot be compared");
+  throw UsageError("values of this kind (" + type.describe() + ") cannot be compared");
 }
 
 }  // namespace rl::app

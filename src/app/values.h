@@ -22,13 +22,13 @@ TypeDesc elementType(const TypeDesc& list);
 Value valueFromToken(Engine& e, const TypeDesc& type, const Token& tok, const std::string& what);
 
 enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
-CmpOp parseOp(const Token& tok);  // throws ScriptError
+CmpOp parseOp(const Token& tok);  // throws UsageError
 const char* opText(CmpOp op);
 // Numbers compare within 0.0001.
 bool compareNumbers(double actual, CmpOp op, double expected);
 // A value (of the given type) against the expected word: numbers as numbers, quoted strings exactly,
 // `none` for a missing reference, true/false or on/off for flags, enumeration items by name.
-// Throws ScriptError when the two cannot be compared.
+// Throws UsageError when the two cannot be compared (a malformed condition, never a matter of waiting).
 bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const Token& expected);
 
 }  // namespace rl::app

@@ -178,6 +178,8 @@ const Case kTime[] = {
      "t.scn:2: expected field AppProbe.label == \"never\" within 0.5 s, got \"\""},
     {"until_target_never_there", "launch\nuntil active Ghost within 0.1\n", Outcome::Failed,
      "t.scn:2: expected active Ghost within 0.1 s, got no object named 'Ghost' in scene Main"},
+    {"until_bad_comparison", "launch\nuntil field AppProbe.count == \"5\" within 1\n", Outcome::Error,
+     "t.scn:2: a number compares with a number, not \"5\""},
     {"until_malformed", "launch\nuntil bogus 1 within 1\n", Outcome::Error,
      "t.scn:2: unknown expectation 'bogus'"},
     {"timescale", "launch\ncall AppProbe.Slow 0.5\nexpect timescale == 0.5\n", Outcome::Passed, ""},
