@@ -79,6 +79,8 @@ const Case kTargets[] = {
      "expect near Player Rider 0\n"
      "expect field Rider:EventTrigger.pressed == false\n",
      Outcome::Passed, ""},
+    {"class_field_prefers_an_active_object",
+     "load Other\nexpect field Slider.value == 0.7\nexpect field Toggle.isOn == true\n", Outcome::Passed, ""},
     {"no_such_name", "launch\nexpect active Nope\n", Outcome::Error,
      "t.scn:2: no object named 'Nope' in scene Main"},
     {"two_of_a_name", "launch\nexpect active Note\n", Outcome::Error,
