@@ -571,6 +571,26 @@ TEST_F(Ground, ChangeMusicStartsAtTheSecondClipAndWraps) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
 }
 
+TEST_F(Ground, SettingsPanelNitroAndSoundButtons) {
+  gm->settingpanel = obj("Settings", nullptr, false);
+  gm->particals = {obj("Nitro0", nullptr, false), obj("Nitro1", nullptr, false), obj("Nitro2", nullptr, false)};
+  gm->_audio = obj("Sfx")->add<rl::AudioSource>();
+  play();
+
+  gm->OnClickSeetingsButton();
+  EXPECT_TRUE(shown(gm->settingpanel));
+  gm->OnClickSeetingsButtonCross();
+  EXPECT_FALSE(shown(gm->settingpanel));
+
+  // One effect per vehicle: an entry past the vehicle list stays off.
+  gm->activeNosPartical();
+  EXPECT_TRUE(shown(gm->particals[0]) && shown(gm->particals[1]));
+  EXPECT_FALSE(shown(gm->particals[2]));
+
+  gm->_playSound(clip("Honk"));
+  EXPECT_EQ(timesPlayed("Honk"), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Intro, mission box and countdown
 
