@@ -573,7 +573,8 @@ TEST_F(Ground, ChangeMusicStartsAtTheSecondClipAndWraps) {
 
 TEST_F(Ground, SettingsPanelNitroAndSoundButtons) {
   gm->settingpanel = obj("Settings", nullptr, false);
-  gm->particals = {obj("Nitro0", nullptr, false), obj("Nitro1", nullptr, false), obj("Nitro2", nullptr, false)};
+  gm->particals = {obj("Nitro0", nullptr, false), obj("Nitro1", nullptr, false),
+                   obj("Nitro2", nullptr, false)};
   gm->_audio = obj("Sfx")->add<rl::AudioSource>();
   play();
 
