@@ -385,14 +385,15 @@ TEST_F(Results, ControlsShowAndHideTogether) {
 
 // ---- the ad controller
 
-TEST_F(Results, TheAdControllerOutlivesScenesAndStaysAlone) {
+TEST_F(Results, TheFirstAdControllerServesAndEveryOneOutlivesScenes) {
   EXPECT_EQ(game::AdsManager::Instance.get(), ads);
   EXPECT_EQ(ads->gameObject()->realm(), rl::Realm::Persistent);
   rl::GameObject* again = e.create("Ads again");
   rl::Ref<game::AdsManager> second(again->add<game::AdsManager>());
   e.frame();
   EXPECT_EQ(game::AdsManager::Instance.get(), ads);
-  EXPECT_FALSE(second);
+  ASSERT_TRUE(second);  // kept too, though nobody reaches it
+  EXPECT_EQ(again->realm(), rl::Realm::Persistent);
 }
 
 TEST_F(Results, TestModeBannersUseTheTestUnit) {

@@ -8,12 +8,9 @@ namespace game {
 rl::Ref<AdsManager> AdsManager::Instance;
 
 void AdsManager::awake() {
-  // Scenes that hold a controller are loaded again and again; only the first one may serve.
-  if (Instance && Instance.get() != this) {
-    rl::engine().destroy(gameObject());
-    return;
-  }
-  Instance = this;
+  // Only the first controller serves. One that comes with a scene loaded again is kept across loads as
+  // well, but callers never reach it.
+  if (!Instance) Instance = this;
   rl::engine().dontDestroyOnLoad(gameObject());
 }
 
