@@ -424,6 +424,9 @@ TEST_F(MainMenuLevels, CareerConfirmsAnyLevelUnlessItsLockMarkerShows) {
   m->_Levels->child(4)->child(2)->setActive(true);
   m->_selectThelevel(4);
   EXPECT_FALSE(m->_selectLevelButton->get<rl::Button>()->interactable);
+  m->_Levels->setActive(false);  // a marker inside a hidden list is not on screen
+  m->_selectThelevel(4);
+  EXPECT_TRUE(m->_selectLevelButton->get<rl::Button>()->interactable);
 }
 
 TEST_F(MainMenuLevels, TimeTrialLevelAboveTheUnlockedCountCannotBeConfirmedButStaysSelected) {

@@ -114,11 +114,12 @@ void MainMenuScript::_selectThelevel(int level) {
   const int s = level == 0 ? 1 : level;
   setDataInt(&_playerPrefsController::_selectLevelNo, s, "_selectThelevel");
 
-  // A level is locked while its lock marker shows; a level without a button has no marker to show.
+  // A level is locked while its lock marker is on screen (a marker inside a hidden list is not); a
+  // level without a button has no marker to show.
   rl::GameObject* button = _Levels && s >= 0 ? _Levels->child(size_t(s)) : nullptr;
   rl::GameObject* marker = button ? button->child(2) : nullptr;
   rl::Button* confirm = _selectLevelButton ? _selectLevelButton->get<rl::Button>() : nullptr;
-  if (marker && marker->activeSelf()) {
+  if (marker && marker->activeInHierarchy()) {
     if (confirm) confirm->interactable = false;
   } else {
     if (confirm) confirm->interactable = true;
