@@ -1,6 +1,6 @@
 #pragma once
-// The ad controller: the one object kept across every scene load, reached through Instance. It shows
-// the standard banner on request through the ad network stand-in.
+// The ad controller: kept across every scene load; the first one created is reached through Instance.
+// It shows the standard banner on request through the ad network stand-in.
 #include <memory>
 #include <string>
 
