@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "scenes", "MainMenu.json")
 sys.path.insert(0, HERE)
 from gameplay_levels import CAREER, VEHICLES  # noqa: E402  (the ground levels and vehicles the menu offers)
+from gameplay_levels import asset, comp, obj  # noqa: E402  (the same small builders)
 
 # ---------------------------------------------------------------------------------------------------
 # Tables
@@ -63,28 +64,6 @@ DEVELOPER_PAGE = "market://developer?id=Ridgeline+Trailworks"
 
 MENU = "/MenuController"
 CANVAS = "/MenuCanvas"
-
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    for k in ("tag", "active", "position", "rotation", "scale"):
-        if k in kw:
-            o[k] = kw[k]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(cls, **fields):
-    c = {"class": cls}
-    c.update(fields)
-    return c
-
-
-def asset(name):
-    return {"asset": name}
 
 
 def ref(path):
