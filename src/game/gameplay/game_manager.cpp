@@ -32,6 +32,11 @@ void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
   if (rl::GameObject* g = obj.get()) g->setActive(on);
 }
 
+// The three life icons come and go together: every level setup shows them, the race hides them.
+void setLivesShown(const GameManager& gm, bool on) {
+  for (const auto* icon : {&gm.healthImage1, &gm.healthImage2, &gm.healthImage3}) setShown(*icon, on);
+}
+
 void setSky(const rl::Ref<rl::Material>& sky) {
   rl::engine().module<rl::RenderSettings>().skybox = sky;
 }
@@ -224,9 +229,7 @@ void GameManager::CheckPlayModes() {
     setShown(gameplay2audio, true);
     setShown(freeModeLevels, false);
     setShown(timeTrialLevels, false);
-    setShown(healthImage1, false);
-    setShown(healthImage2, false);
-    setShown(healthImage3, false);
+    setLivesShown(*this, false);
     setShown(pauseButton, true);
     rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Multi Player Mode  Start");
     setShown(MultiplayerTrack, true);
@@ -306,9 +309,7 @@ void GameManager::SetLevelData() {
   if (rl::GameObject* levels = Levels.get())
     for (auto& child : levels->children()) child->setActive(false);
 
-  setShown(healthImage1, true);
-  setShown(healthImage2, true);
-  setShown(healthImage3, true);
+  setLivesShown(*this, true);
   setShown(levelNumber, true);
   setShown(freeModeLevels, false);
   setShown(countdownimg, false);
@@ -325,9 +326,7 @@ void GameManager::SetLevelDataTimeTial() {
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
                              "Time Trial Level " + rl::plainInt(n) + " Start");
   setShown(vhcCanvaslevel, true);
-  setShown(healthImage1, true);
-  setShown(healthImage2, true);
-  setShown(healthImage3, true);
+  setLivesShown(*this, true);
   setShown(levelNumber, true);
   setShown(countdownimg, true);
 
@@ -353,9 +352,7 @@ void GameManager::SetLevelDataRampMode() {
   const int n = store().getInt("SelectedLevelNoRamp");
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Ramp Level " + rl::plainInt(n) + " Start");
   setShown(vhcCanvaslevel, true);
-  setShown(healthImage1, true);
-  setShown(healthImage2, true);
-  setShown(healthImage3, true);
+  setLivesShown(*this, true);
   setShown(levelNumber, true);
   setShown(countdownimg, false);
 
@@ -376,9 +373,7 @@ void GameManager::SetLevelDataHurdleMode() {
                              "Hurdle Level " + rl::plainInt(n) + " Start");
   setSky(skybox2);
   setShown(vhcCanvaslevel, true);
-  setShown(healthImage1, true);
-  setShown(healthImage2, true);
-  setShown(healthImage3, true);
+  setLivesShown(*this, true);
   setShown(levelNumber, true);
   setShown(countdownimg, false);
 
@@ -397,9 +392,7 @@ void GameManager::SetLevelDatafm() {
   const int n = store().getInt("LevelsNewFreeMode");
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Free Mode   Start");
   setSky(Skybox3);
-  setShown(healthImage1, true);
-  setShown(healthImage2, true);
-  setShown(healthImage3, true);
+  setLivesShown(*this, true);
   setShown(pauseButton, true);
   setShown(vhcCanvaslevel, true);
   setShown(multiPlayerMode, false);
