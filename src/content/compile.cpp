@@ -459,11 +459,11 @@ ObjSpec Compiler::object(const Json& j, const std::string& ptr, bool patch) {
   for (auto& [k, x] : j.items()) {
     // Most keys need their pointer only for an error message.
     auto cp = [&, &k = k] { return childPointer(ptr, k); };
-    auto str = [&] {
+    auto str = [&, &x = x] {
       if (!x.is_string()) fail(cp(), mismatch(plain(Kind::String), x));
       return x.get<std::string>();
     };
-    auto vec = [&] {
+    auto vec = [&, &x = x] {
       float f[3];
       if (!numbers(x, 3, f)) fail(cp(), mismatch(plain(Kind::Vec3), x));
       return glm::vec3(f[0], f[1], f[2]);

@@ -194,6 +194,21 @@ bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* e
   return true;
 }
 
+bool bindingFromValue(const Value& v, Binding& out, std::string* err) {
+  if (!v.is<ValueList>() || v.as<ValueList>().size() != 4 || !v.as<ValueList>()[1].is<std::string>()) {
+    if (err) *err = typeMismatch(typeOf<Binding>(), v);
+    return false;
+  }
+  const ValueList& l = v.as<ValueList>();
+  Handle h;
+  if (!refAssign(l[0], h, typeid(GameObject), err)) return false;
+  out.target = Ref<GameObject>::fromHandle(h);
+  out.op = l[1].as<std::string>();
+  out.arg = l[2];
+  out.dynamic = l[3].is<bool>() && l[3].as<bool>();
+  return true;
+}
+
 Object* resolveArgObject(const Value& v, std::type_index want) {
   Handle h;
   std::string err;

@@ -159,6 +159,11 @@ Value toValue(const T& x) {
   }
 }
 
+namespace detail {
+// Out of line: a binding names a GameObject, which is not complete here.
+bool bindingFromValue(const Value& v, Binding& out, std::string* err);
+}  // namespace detail
+
 template <class T>
 bool fromValue(const Value& v, T& out, std::string* err) {
   using U = std::remove_cvref_t<T>;
@@ -193,15 +198,7 @@ bool fromValue(const Value& v, T& out, std::string* err) {
     if (!v.is<U>()) return fail();
     out = v.as<U>();
   } else if constexpr (std::is_same_v<U, Binding>) {
-    if (!v.is<ValueList>() || v.as<ValueList>().size() != 4 || !v.as<ValueList>()[1].is<std::string>())
-      return fail();
-    const ValueList& l = v.as<ValueList>();
-    Handle h;
-    if (!detail::refAssign(l[0], h, typeid(GameObject), err)) return false;
-    out.target = Ref<GameObject>::fromHandle(h);
-    out.op = l[1].as<std::string>();
-    out.arg = l[2];
-    out.dynamic = l[3].is<bool>() && l[3].as<bool>();
+    return detail::bindingFromValue(v, out, err);
   } else if constexpr (detail::IsRef<U>::value) {
     Handle h;
     if (!detail::refAssign(v, h, typeid(typename detail::IsRef<U>::Target), err)) return false;
@@ -232,11 +229,11 @@ auto argFrom(const Value& v) {
   using U = std::remove_cvref_t<A>;
   if constexpr (std::is_pointer_v<U>) {
     return static_cast<U>(resolveArgObject(v, typeid(std::remove_cv_t<std::remove_pointer_t<U>>)));
-  } else if constexpr (std::is_same_v<U, std::string_view>) {
-    // The string outlives the call it is passed to: it is a temporary of the calling expression.
-    return argFrom<std::string>(v);
   } else {
-    U out{};
+    // A string_view argument is read into a string, which outlives the call it is passed to: it is
+    // a temporary of the calling expression.
+    using Held = std::conditional_t<std::is_same_v<U, std::string_view>, std::string, U>;
+    Held out{};
     std::string err;
     if (!fromValue(v, out, &err)) throw std::invalid_argument(err);
     return out;
