@@ -213,6 +213,7 @@ class Engine {
   void runInvokes();
   void runRoutines();
   void endOfFrame();
+  void advanceSceneLoads();  // steps asynchronous loads and carries out a requested switch
   void resume(RoutineSlot& r);
   bool routineDue(const RoutineSlot& r) const;
   void destroyNow(GameObject* g);
@@ -220,6 +221,8 @@ class Engine {
   void unloadScene();
   bool switchScene(const std::string& name, std::string* err);
   void stopRoutinesOfObjectTree(GameObject* g);
+  void freeStoppedRoutines();  // frees the frames of stopped routines that are not running
+  void freeAllRoutines();
   void compactEnabled();
 
   std::unique_ptr<ProgressStore> store_;

@@ -1,0 +1,175 @@
+// Scenes: the build list, loads at once, at the end of the frame or asynchronously, the switch
+// itself, and quitting.
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/engine_internal.h"
+
+namespace rl {
+
+using detail::collectDepthFirst;
+
+int Engine::sceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < build_.size(); ++i)
+    if (build_[i] == name) return int(i);
+  return -1;
+}
+
+bool Engine::loadScene(std::string_view name) {
+  lastRequested_ = std::string(name);
+  if (sceneIndex(name) < 0) {
+    platform.log.error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build");
+    return false;
+  }
+  pendingScene_ = std::string(name);
+  switchRequested_ = true;
+  return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || size_t(buildIndex) >= build_.size()) {
+    lastRequested_ = "#" + std::to_string(buildIndex);
+    platform.log.error("Scene with build index " + std::to_string(buildIndex) +
+                       " couldn't be loaded because it is not in the build");
+    return false;
+  }
+  return loadScene(build_[buildIndex]);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->scene = std::string(name);
+  lastRequested_ = op->scene;
+  if (sceneIndex(name) < 0) {
+    platform.log.error("Scene '" + op->scene + "' couldn't be loaded because it is not in the build");
+    op->failed = true;
+    return op;
+  }
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || size_t(buildIndex) >= build_.size()) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->failed = true;
+    lastRequested_ = "#" + std::to_string(buildIndex);
+    platform.log.error("Scene with build index " + std::to_string(buildIndex) +
+                       " couldn't be loaded because it is not in the build");
+    return op;
+  }
+  return loadSceneAsync(build_[buildIndex]);
+}
+
+void Engine::unloadScene() {
+  auto& roots = roots_[size_t(Realm::Scene)];
+  while (!roots.empty()) destroyNow(roots.back().get());
+  // Delayed destroys of objects kept across the load stay due.
+  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                 [](const PendingDestroy& d) { return !detail::resolve(d.target); }),
+                  destroys_.end());
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->sceneUnloaded();
+}
+
+bool Engine::switchScene(const std::string& name, std::string* err) {
+  // The builder stages the new scene as templates first so a failing scene leaves the old one running.
+  stagedScene_.clear();
+  std::string e;
+  bool built = false;
+  if (!builder_) {
+    e = "no scene builder is set";
+  } else {
+    try {
+      built = builder_(*this, name, &e);
+    } catch (const std::exception& ex) {
+      e = ex.what();
+    }
+    if (!built && e.empty()) e = "the scene builder gave no reason";
+  }
+  if (!built) {
+    stagedScene_.clear();
+    if (err) *err = e;
+    platform.log.error("Scene '" + name + "' failed to load: " + e);
+    return false;
+  }
+  unloadScene();
+  activeScene_ = name;
+  ++sceneLoads_;
+  store_->maintenance();
+  // Attach every root before anything comes alive, so lookups during creation see the whole scene.
+  auto& sceneRoots = roots_[size_t(Realm::Scene)];
+  std::vector<std::unique_ptr<GameObject>> incoming;
+  incoming.swap(stagedScene_);
+  std::vector<GameObject*> order;
+  for (auto& r : incoming) {
+    r->parent_ = nullptr;
+    r->setRealmRecursive(Realm::Scene);
+    collectDepthFirst(r.get(), order);
+    sceneRoots.push_back(std::move(r));
+  }
+  for (GameObject* o : order)
+    for (auto& c : o->components_)
+      if (c->order_ == 0) c->order_ = nextOrder_++;
+  std::vector<GameObject*> changed;
+  for (auto& r : sceneRoots) r->updateActiveInHierarchy(true, &changed);
+  onActivationChanged(changed);
+  return true;
+}
+
+void Engine::stageScene(std::unique_ptr<GameObject> root) { stagedScene_.push_back(std::move(root)); }
+
+bool Engine::loadSceneNow(std::string_view name, std::string* err) {
+  // Inside a frame the caller itself may belong to the scene being unloaded: switch at its end.
+  if (inFrame_) return loadScene(name);
+  if (sceneIndex(name) < 0) {
+    std::string msg = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build";
+    platform.log.error(msg);
+    if (err) *err = msg;
+    return false;
+  }
+  lastRequested_ = std::string(name);
+  return switchScene(std::string(name), err);
+}
+
+void Engine::advanceSceneLoads() {
+  // Asynchronous loads advance one step a frame; the switch happens once they have reached 0.9.
+  std::string asyncTarget;
+  for (auto& op : asyncLoads_) {
+    if (op->isDone || op->failed) continue;
+    if (op->progress < 0.9f) op->progress = std::min(0.9f, op->progress + 0.3f);
+    else if (op->allowSceneActivation && asyncTarget.empty()) asyncTarget = op->scene;
+  }
+  std::string target;
+  if (!asyncTarget.empty()) target = asyncTarget;
+  else if (switchRequested_) target = pendingScene_;
+  if (!target.empty()) {
+    switchRequested_ = false;
+    pendingScene_.clear();
+    std::vector<std::shared_ptr<AsyncLoad>> finished;
+    for (auto& op : asyncLoads_)
+      if (!op->isDone && !op->failed && op->scene == target && op->progress >= 0.9f) finished.push_back(op);
+    bool ok = switchScene(target, nullptr);
+    for (auto& op : finished) {
+      op->progress = ok ? 1.f : op->progress;
+      op->isDone = ok;
+      op->failed = !ok;
+    }
+    asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(),
+                                     [](auto& op) { return op->isDone || op->failed; }),
+                      asyncLoads_.end());
+  }
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameEnd();
+}
+
+void Engine::shutdown() {
+  for (auto& r : routines_) r->dead = true;
+  routinesEnded_ = true;
+  unloadScene();
+  auto& persistent = roots_[size_t(Realm::Persistent)];
+  while (!persistent.empty()) destroyNow(persistent.back().get());
+  runRoutines();
+  store_->close();
+}
+
+}  // namespace rl
