@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +25,17 @@ using namespace detail;
 
 namespace {
 
+// Limits on what a content file may be; the largest scene shipped is a small part of each.
+constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+constexpr int kMaxDepth = 256;
+
 std::string readText(const fs::path& full, const std::string& rel) {
+  std::error_code ec;
+  if (fs::is_directory(full, ec)) throw ContentError(rel, "", "is a folder, not a file (" + full.string() + ")");
+  const auto size = fs::file_size(full, ec);
+  if (!ec && size > kMaxFileBytes)
+    throw ContentError(rel, "", "is " + std::to_string(size) + " bytes; a content file may hold at most " +
+                                    std::to_string(kMaxFileBytes) + " (split it into templates)");
   std::ifstream in(full, std::ios::binary);
   if (!in) throw ContentError(rel, "", "cannot be read (" + full.string() + ")");
   std::ostringstream ss;
@@ -29,9 +43,94 @@ std::string readText(const fs::path& full, const std::string& rel) {
   return ss.str();
 }
 
+// Watches the parser's events so that what the loader could not survive later is refused while
+// reading: nesting past kMaxDepth (the builders and messages recurse), a key given twice in one
+// object (the library would silently keep the last), and numbers no field can hold.
+class JsonGuard {
+ public:
+  explicit JsonGuard(const std::string& rel) : rel_(rel) {}
+
+  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        if (depth >= kMaxDepth)
+          fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        frames_.push_back({event == E::array_start, 0, {}, {}});
+        break;
+      case E::key: {
+        Frame& f = frames_.back();
+        f.key = parsed.get<std::string>();
+        if (!f.keys.insert(f.key).second) fail("key '" + f.key + "' is given twice in one object");
+        break;
+      }
+      case E::value:
+        checkNumber(parsed);
+        element();
+        break;
+      case E::object_end:
+      case E::array_end:
+        frames_.pop_back();
+        element();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+    std::unordered_set<std::string> keys;
+  };
+
+  void element() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+
+  void checkNumber(const Json& j) const {
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        fail("number out of range (a content number is at most about 3.4e38)");
+    } else if (j.is_number_unsigned()) {
+      if (j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+        fail("whole number out of range (at most " + std::to_string(std::numeric_limits<int>::max()) + ")");
+    } else if (j.is_number_integer()) {
+      const auto v = j.get<std::int64_t>();
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        fail("whole number out of range (" + std::to_string(std::numeric_limits<int>::min()) + " to " +
+             std::to_string(std::numeric_limits<int>::max()) + ")");
+    }
+  }
+
+ public:
+  // The JSON pointer of the value being read, for the message.
+  std::string pointer() const {
+    std::string ptr;
+    for (const Frame& f : frames_) {
+      if (f.array) ptr = childPointer(ptr, f.index);
+      else if (!f.key.empty()) ptr = childPointer(ptr, f.key);
+    }
+    return ptr;
+  }
+
+  [[noreturn]] void fail(const std::string& reason) const { throw ContentError(rel_, pointer(), reason); }
+
+ private:
+  const std::string& rel_;
+  std::vector<Frame> frames_;
+};
+
 Json parseJson(const std::string& text, const std::string& rel) {
+  JsonGuard guard(rel);
   try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return Json::parse(text, std::ref(guard), true, /*ignore_comments=*/true);
+  } catch (const Json::out_of_range&) {
+    // The only range error of parsing: a number too large for a double.
+    guard.fail("number out of range (a content number is at most about 3.4e38)");
   } catch (const Json::parse_error& e) {
     // Drop the library's "[json.exception.parse_error.101] " prefix; the rest names line and column.
     std::string msg = e.what();

@@ -520,6 +520,31 @@ const ErrorCase kErrors[] = {
      "prefabs/p.json",
      "/templates/1/children/0/template",
      "templates use each other in a cycle: A -> B -> A"},
+    {"key given twice",
+     {{"scenes/S.json", sceneWith(R"({ "name": "A", "active": true, "name": "B" })")}},
+     "scenes/S.json",
+     "/objects/0/name",
+     "key 'name' is given twice in one object"},
+    {"number past a float",
+     {{"scenes/S.json", worldWith(R"("speed": 1e39)")}},
+     "scenes/S.json",
+     "/objects/0/components/0/speed",
+     "number out of range (a content number is at most about 3.4e38)"},
+    {"number past a double",
+     {{"scenes/S.json", worldWith(R"("speed": -1e400)")}},
+     "scenes/S.json",
+     "/objects/0/components/0/speed",
+     "number out of range (a content number is at most about 3.4e38)"},
+    {"whole number past an int",
+     {{"scenes/S.json", worldWith(R"("count": 2147483648)")}},
+     "scenes/S.json",
+     "/objects/0/components/0/count",
+     "whole number out of range (at most 2147483647)"},
+    {"negative whole number past an int",
+     {{"scenes/S.json", worldWith(R"("numbers": [1, -2147483649])")}},
+     "scenes/S.json",
+     "/objects/0/components/0/numbers/1",
+     "whole number out of range (-2147483648 to 2147483647)"},
 };
 
 class ContentErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -581,6 +606,45 @@ TEST(Content, SyntaxErrorsNameLineAndColumn) {
     EXPECT_EQ(std::string(x.what()), "build.json: " + x.reason);
   }
   fs::remove_all(dir);
+}
+
+// Inputs the loader must refuse before it builds anything: each would otherwise recurse out of stack
+// or memory in the builders and the messages.
+TEST(Content, OversizedInputsAreRefusedWithTheLimit) {
+  std::string deep;  // 100,000 objects, each the only child of the one before
+  for (int i = 0; i < 100000; ++i) deep += R"({ "name": "N", "children": [)";
+  for (int i = 0; i < 100000; ++i) deep += "] }";
+  std::string big = sceneWith(R"({ "name": "Pad", "tag": ")" + std::string(33u << 20, 'x') + R"(" })");
+  const struct {
+    const char* what;
+    std::string scene;
+    const char* pointerStart;
+    const char* reason;
+  } cases[] = {
+      {"deep", sceneWith(deep), "/objects/0/children/0/children/0/", "nests deeper than 256 levels"},
+      {"big", big, "", "bytes; a content file may hold at most 33554432 (split it into templates)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = fs::temp_directory_path() / ("rl_content_limit_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    for (auto [name, text] : kBase) {
+      if (name == "scenes/S.json") text = c.scene;
+      fs::create_directories((dir / name).parent_path());
+      std::ofstream(dir / name) << text;
+    }
+    Engine e;
+    try {
+      auto lib = ContentLibrary::open(dir.string());
+      lib->install(e);
+      lib->validateScene(e, "S");
+      ADD_FAILURE() << "no error for " << c.what;
+    } catch (const ContentError& x) {
+      EXPECT_EQ(x.file, "scenes/S.json") << c.what;
+      EXPECT_TRUE(x.pointer.starts_with(c.pointerStart)) << c.what << ": " << x.pointer.substr(0, 80);
+      EXPECT_NE(x.reason.find(c.reason), std::string::npos) << c.what << ": " << x.reason;
+    }
+    fs::remove_all(dir);
+  }
 }
 
 TEST(Content, DefaultFolderFollowsTheEnvironment) {
