@@ -1,0 +1,88 @@
+#include "game/riding/boost_work.h"
+
+#include "engine/animator.h"
+#include "engine/reflect.h"
+#include "engine/render.h"
+#include "game/riding/camera_look.h"
+#include "kits/flight/plane_engine.h"
+#include "kits/vehicle/vehicle_controller.h"
+
+namespace game {
+
+rl::Ref<BoostWork> BoostWork::instance;
+
+namespace {
+constexpr const char* kSpinTriggers[] = {"360Z", "360X", "Jerk"};
+
+rl::kits::PlaneEngine* engineOn(rl::Component* c) { return dynamic_cast<rl::kits::PlaneEngine*>(c); }
+
+rl::kits::PlaneEngine* engineOnObject(rl::GameObject* g) {
+  for (auto& c : g->components())
+    if (auto* e = engineOn(c.get())) return e;
+  return nullptr;
+}
+
+// The flying mode's follow camera carries the scene's main camera; its "On" bool plays the roll look.
+rl::Animator* flyingCameraAnimator() {
+  rl::Camera* cam = rl::Camera::main();
+  return cam ? cam->gameObject()->getInParent<rl::Animator>() : nullptr;
+}
+
+void resetSpinTriggers(rl::Animator* a, int count) {
+  if (!a) return;
+  for (int i = 0; i < count; ++i) a->resetTrigger(kSpinTriggers[i]);
+}
+}  // namespace
+
+const char* BoostWork::GroundSpinTrigger(int type) {
+  return type >= 0 && type <= 2 ? kSpinTriggers[type] : nullptr;
+}
+
+const char* BoostWork::PlaneSpinTrigger(int type) {
+  return type >= 0 && type <= 1 ? kSpinTriggers[type] : nullptr;
+}
+
+rl::kits::PlaneEngine* BoostWork::plane() const { return engineOn(planeController.get()); }
+
+void BoostWork::start() {
+  if (engine().store().getInt("FlyingMode") == 1) {
+    rl::kits::PlaneEngine* own = engineOnObject(gameObject());
+    if (!planeController && own) planeController = dynamic_cast<rl::Component*>(own);
+    if (own) TempSpeed = own->maxEnginePower();
+  }
+  instance = this;
+}
+
+rl::Routine BoostWork::ApplyBoostBike(int type) {
+  if (auto* car = carController.get()) car->setEnabled(false);
+  SetCameraEffects(true);
+  if (const char* t = GroundSpinTrigger(type); t && anim) anim->setTrigger(t);
+  co_await rl::seconds(kSpinSeconds);
+  if (auto* car = carController.get()) car->setEnabled(true);
+  SetStuntLook(false);
+  resetSpinTriggers(anim.get(), 3);
+}
+
+rl::Routine BoostWork::ApplyBoost(int type) {
+  if (rl::Animator* cam = flyingCameraAnimator()) cam->setBool("On", true);
+  if (auto* p = plane()) p->setMaxEnginePower(TempSpeed + kPlanePowerBonus);
+  if (const char* t = PlaneSpinTrigger(type); t && anim) anim->setTrigger(t);
+  co_await rl::seconds(kSpinSeconds);
+  if (rl::Animator* cam = flyingCameraAnimator()) cam->setBool("On", false);
+  resetSpinTriggers(anim.get(), 2);
+  if (auto* p = plane()) p->setMaxEnginePower(TempSpeed);
+}
+
+void BoostWork::StartBoost(int type) { startRoutine("ApplyBoost", ApplyBoost(type)); }
+void BoostWork::StartBoostBike(int type) { startRoutine("ApplyBoostBike", ApplyBoostBike(type)); }
+
+static const auto reg = rl::Reflect<BoostWork, rl::Component>("BoostWork")
+                            .staticField("instance", &BoostWork::instance)
+                            .field("anim", &BoostWork::anim)
+                            .field("TempSpeed", &BoostWork::TempSpeed)
+                            .field("planeController", &BoostWork::planeController)
+                            .field("carController", &BoostWork::carController)
+                            .op("ApplyBoost", &BoostWork::ApplyBoost)
+                            .op("ApplyBoostBike", &BoostWork::ApplyBoostBike);
+
+}  // namespace game

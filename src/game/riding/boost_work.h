@@ -1,0 +1,51 @@
+#pragma once
+// Spin boosts, started by the boost volumes: on the ground the rider loses control for 2 s while the
+// vehicle's animator spins it; on a plane the engine gets 1000 more power for 2 s while it rolls.
+// Both wait in game time, and a second boost during the first does not wait for it: each start
+// restores what it changed 2 s after itself.
+#include "engine/engine.h"
+#include "engine/routine.h"
+
+namespace rl {
+class Animator;
+}
+namespace rl::kits {
+class VehicleController;
+class PlaneEngine;
+}  // namespace rl::kits
+
+namespace game {
+
+class BoostWork : public rl::Component {
+ public:
+  static rl::Ref<BoostWork> instance;  // the last one that started in the scene
+
+  rl::Ref<rl::Animator> anim;  // plays the spin triggers "360Z", "360X", "Jerk"
+  float TempSpeed = 0;         // the plane's normal maximum engine power, saved at start
+  // The plane's flight controller: any component implementing rl::kits::PlaneEngine. Taken from
+  // this object at start when left empty.
+  rl::Ref<rl::Component> planeController;
+  rl::Ref<rl::kits::VehicleController> carController;
+
+  static constexpr float kSpinSeconds = 2;
+  static constexpr float kPlanePowerBonus = 1000;
+
+  void start() override;
+  // Plane spin of the given type (0 "360Z", 1 "360X", others power only).
+  rl::Routine ApplyBoost(int type);
+  // Ground spin of the given type (0 "360Z", 1 "360X", 2 "Jerk", others no animation).
+  rl::Routine ApplyBoostBike(int type);
+
+  // Starts either spin on this component as the boost volumes do.
+  void StartBoost(int type);
+  void StartBoostBike(int type);
+
+  // The animator trigger a spin type sets, or none.
+  static const char* GroundSpinTrigger(int type);
+  static const char* PlaneSpinTrigger(int type);
+
+ private:
+  rl::kits::PlaneEngine* plane() const;
+};
+
+}  // namespace game
