@@ -1,5 +1,6 @@
 #include "kits/weapons/weapons.h"
 
+#include "engine/physics.h"
 #include "engine/reflect.h"
 
 namespace rl::kits {
@@ -11,6 +12,20 @@ std::function<bool()>& WeaponLauncher::menuFireGate() {
 
 void WeaponLauncher::fire() { ++fireCount; }
 
+void WeaponLauncher::launch() {
+  ++launchCount;
+  const rl::GameObject* tpl = projectile.get();
+  if (!tpl) return;
+  GameObject* from = gameObject();
+  GameObject* shot = engine().instantiate(*tpl, from->position(), from->rotation());
+  if (!shot) return;
+  if (auto* rb = shot->get<rl::Rigidbody>()) {
+    const rl::Rigidbody* own = from->getInParent<rl::Rigidbody>();
+    rb->velocity = from->forward() * launchSpeed + (own ? own->velocity : glm::vec3(0));
+  }
+  if (projectileLifetime > 0) engine().destroy(shot, projectileLifetime);
+}
+
 void WeaponLauncher::update() {
   auto& gate = menuFireGate();
   if (gate && engine().activeSceneName() == kMenuScene && gate()) fire();
@@ -20,7 +35,12 @@ namespace {
 const auto reg = Reflect<WeaponLauncher, Component>("WeaponLauncher")
                      .field("fireCount", &WeaponLauncher::fireCount)
                      .field("fireInterval", &WeaponLauncher::fireInterval)
-                     .op("fire", &WeaponLauncher::fire);
+                     .field("projectile", &WeaponLauncher::projectile)
+                     .field("launchSpeed", &WeaponLauncher::launchSpeed)
+                     .field("projectileLifetime", &WeaponLauncher::projectileLifetime)
+                     .field("launchCount", &WeaponLauncher::launchCount)
+                     .op("fire", &WeaponLauncher::fire)
+                     .op("launch", &WeaponLauncher::launch);
 }  // namespace
 
 }  // namespace rl::kits

@@ -3,6 +3,8 @@
 // weapons fire on their own while the game says so, through a hook the game registers.
 #include <functional>
 
+#include "engine/object.h"
+
 #include "engine/engine.h"
 
 namespace rl::kits {
@@ -14,6 +16,14 @@ class WeaponLauncher : public Component {
 
   void fire();
   void update() override;
+
+  // ---- launching: one projectile now, from the launcher's pose along its forward axis
+  rl::Ref<rl::GameObject> projectile;  // template of the projectile; without one a launch is only counted
+  float launchSpeed = 120;             // m/s on top of the launcher's own body's velocity
+  float projectileLifetime = 3;        // game seconds before a launched projectile goes
+  int launchCount = 0;                 // launches since the launcher came alive
+
+  void launch();
 
   // Whether the display weapons of the menu scene fire this frame; registered by the game from a
   // static initializer, hence a function-local static rather than a static member.
