@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "app/errors.h"
+#include "app/game_view.h"
+#include "app/keys.h"
 #include "app/scenario.h"
 #include "app/screen.h"
 #include "app/targets.h"
@@ -25,15 +27,18 @@ std::string hiddenReason(const GameObject* g) {
   return "it is not in the scene";
 }
 
-// A player can only use a widget they can see and that accepts input.
+// A player can only use a widget they can see and that accepts input. When the game is on its way to
+// letting them (the mission text typing, the countdown running), the refusal says so.
 void requireUsable(const GameObject* g, const Component* widget, bool interactable, const char* verb) {
   const std::string who = "'" + pathOf(g) + "'";
-  if (!g->activeInHierarchy())
-    throw ScriptError(std::string("cannot ") + verb + " " + who + ": it is hidden (" + hiddenReason(g) + ")");
-  if (!widget->enabled())
-    throw ScriptError(std::string("cannot ") + verb + " " + who + ": its " + registry::of(*widget).name +
-                      " is disabled");
-  if (!interactable) throw ScriptError(std::string("cannot ") + verb + " " + who + ": it is unclickable");
+  auto refuse = [&](std::string why) {
+    std::string wait = whyNotYet(widget->engine(), *g);
+    throw ScriptError(std::string("cannot ") + verb + " " + who + ": " + why +
+                      (wait.empty() ? "" : "; " + wait + " (until clickable " + pathOf(g) + " waits for it)"));
+  };
+  if (!g->activeInHierarchy()) refuse("it is hidden (" + hiddenReason(g) + ")");
+  if (!widget->enabled()) refuse("its " + registry::of(*widget).name + " is disabled");
+  if (!interactable) refuse("it is unclickable");
 }
 
 template <class W>
@@ -200,12 +205,15 @@ const bool timeCommands = [] {
 
 void press(Scenario& s, const Args& a) {
   s.needArgs(a, 1, 1);
-  GameObject* g = resolveTarget(s.engine(), a[0].text);
+  GameObject* g = resolveTarget(s.engine(), a[0].text, Purpose::Act);
   Button* b = g->get<Button>();
   if (!b) {
     if (g->get<Toggle>())
       throw ScriptError("'" + pathOf(g) + "' is a toggle, not a button: write toggle " + a[0].text +
                         " on|off");
+    if (isHoldable(*g))
+      throw ScriptError("'" + pathOf(g) + "' is held, not clicked: write hold " + a[0].text + " (and release " +
+                        a[0].text + ")");
     b = widgetOn<Button>(g, "Button");
   }
   requireUsable(g, b, b->interactable, "press");
@@ -249,7 +257,7 @@ void pressOp(Scenario& s, const Args& a) {
 
 void holdOrRelease(Scenario& s, const Args& a, bool down) {
   s.needArgs(a, 1, 1);
-  GameObject* g = resolveTarget(s.engine(), a[0].text);
+  GameObject* g = resolveTarget(s.engine(), a[0].text, Purpose::Act);
   if (down && !g->activeInHierarchy())
     throw ScriptError("cannot hold '" + pathOf(g) + "': it is hidden (" + hiddenReason(g) + ")");
   std::vector<Ref<Component>> comps;
@@ -314,7 +322,7 @@ void setField(Scenario& s, const Args& a) {
 
 void slide(Scenario& s, const Args& a) {
   s.needArgs(a, 2, 2);
-  GameObject* g = resolveTarget(s.engine(), a[0].text);
+  GameObject* g = resolveTarget(s.engine(), a[0].text, Purpose::Act);
   Slider* sl = widgetOn<Slider>(g, "Slider");
   requireUsable(g, sl, sl->interactable, "slide");
   sl->userSet(float(s.number(a[1], "the slider value")));
@@ -322,7 +330,7 @@ void slide(Scenario& s, const Args& a) {
 
 void typeText(Scenario& s, const Args& a) {
   s.needArgs(a, 2, 2);
-  GameObject* g = resolveTarget(s.engine(), a[0].text);
+  GameObject* g = resolveTarget(s.engine(), a[0].text, Purpose::Act);
   InputField* f = widgetOn<InputField>(g, "InputField");
   requireUsable(g, f, f->interactable, "type into");
   f->userEndEdit(a[1].text);
@@ -330,7 +338,7 @@ void typeText(Scenario& s, const Args& a) {
 
 void toggle(Scenario& s, const Args& a) {
   s.needArgs(a, 2, 2);
-  GameObject* g = resolveTarget(s.engine(), a[0].text);
+  GameObject* g = resolveTarget(s.engine(), a[0].text, Purpose::Act);
   Toggle* t = widgetOn<Toggle>(g, "Toggle");
   if (a[1].quoted || (a[1].text != "on" && a[1].text != "off")) s.usageError();
   requireUsable(g, t, t->interactable, "toggle");
@@ -340,6 +348,8 @@ void toggle(Scenario& s, const Args& a) {
 void key(Scenario& s, const Args& a) {
   s.needArgs(a, 2, 2);
   if (a[1].text != "down" && a[1].text != "up") s.usageError();
+  if (!isKeyName(a[0].text))
+    throw UsageError("no key is named '" + a[0].text + "' (keys: " + keyNameList() + ")");
   s.engine().module<Input>().setKey(a[0].text, a[1].text == "down");
 }
 
@@ -373,6 +383,9 @@ void teleport(Scenario& s, const Args& a) {
   }
 }
 
+// Longer than the four-step countdown.
+constexpr double kCountdownWait = 10;
+
 void drive(Scenario& s, const Args& a) {
   s.needArgs(a, 1, 1);
   double secs = s.number(a[0], "the time");
@@ -382,15 +395,27 @@ void drive(Scenario& s, const Args& a) {
   const FieldInfo* role = cls->field("role");
   const int* gas = role && role->type.enumInfo ? role->type.enumInfo->valueOf("Gas") : nullptr;
   if (!gas) throw ScriptError("drive: VehicleButton has no role Gas");
-  std::vector<Ref<Component>> buttons;
-  s.engine().forEachObject([&](GameObject* g) {
-    for (auto& c : g->components())
-      if (c->enabled() && registry::of(*c).isA(*cls)) {
-        Value v = role->get(*c);
-        if (v.is<int>() && v.as<int>() == *gas) buttons.emplace_back(c.get());
-      }
-    return true;
-  });
+  auto gasButtons = [&] {
+    std::vector<Ref<Component>> found;
+    s.engine().forEachObject([&](GameObject* g) {
+      for (auto& c : g->components())
+        if (c->enabled() && registry::of(*c).isA(*cls)) {
+          Value v = role->get(*c);
+          if (v.is<int>() && v.as<int>() == *gas) found.emplace_back(c.get());
+        }
+      return true;
+    });
+    return found;
+  };
+  std::vector<Ref<Component>> buttons = gasButtons();
+  if (buttons.empty() && introPhase(s.engine()) == IntroPhase::Mission)
+    throw ScriptError("drive: the mission box is open; press its OK button first (press MissionOK)");
+  if (buttons.empty() && introPhase(s.engine()) == IntroPhase::Countdown) {
+    // The controls come with GO; a player holding the gas through the countdown rides off then.
+    if (s.session().interactive() || s.session().verbose()) s.out() << "(waiting for the countdown to end)\n";
+    s.session().runFor(kCountdownWait, [&] { return introPhase(s.engine()) != IntroPhase::Countdown; });
+    buttons = gasButtons();
+  }
   if (buttons.empty())
     throw ScriptError("drive: no active gas button (VehicleButton with role Gas) in " +
                       (s.engine().activeSceneName().empty() ? std::string("the game")
@@ -432,7 +457,7 @@ const bool lookCommands = [] {
       "show",
       [](Scenario& s, const Args& a) {
         s.needArgs(a, 0, 0);
-        printScreen(s.engine(), s.out());
+        printView(s.session(), s.out());
       },
       "show", "print the visible UI");
   registerCommand(

@@ -8,6 +8,7 @@
 
 #include "app/content_api.h"
 #include "app/errors.h"
+#include "app/game_view.h"
 #include "app/scenario.h"
 #include "app/screen.h"
 #include "app/session.h"
@@ -119,7 +120,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
       report(std::current_exception());
     }
   }
-  printScreen(session.engine(), out);
+  printView(session, out);
 
   std::string line;
   while (true) {
@@ -161,7 +162,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
     }
     // Commands that only look change nothing on the screen.
     if (first != "show" && first != "inspect" && first != "prefs" && first != "expect")
-      printScreen(session.engine(), out);
+      printView(session, out);
   }
   try {
     session.shutdown();

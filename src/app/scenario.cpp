@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/errors.h"
+#include "app/game_view.h"
 #include "app/screen.h"
 #include "engine/format.h"
 
@@ -132,7 +133,7 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
   int lineNo = 0;
   bool stepOpen = false;
   auto endStep = [&] {
-    if (stepOpen) printScreen(s.engine(), s.out());
+    if (stepOpen) printView(s, s.out());
     stepOpen = false;
   };
   while (std::getline(in, line)) {

@@ -15,17 +15,27 @@ namespace rl::app {
 
 namespace {
 
+std::vector<std::string>& holdableClasses() {
+  static std::vector<std::string> names = {"EventTrigger", "VehicleButton"};
+  return names;
+}
+
 const Text* labelOf(const GameObject& g) {
   Text* t = g.getInChildren<Text>();
   return t && t->enabled() ? t : nullptr;
 }
 
-std::string clickableText(const Component& c, bool interactable) {
-  return c.enabled() && interactable ? " (clickable)" : " (unclickable)";
+bool usable(const Component& c, bool interactable) {
+  return c.enabled() && interactable;
 }
 
-// One line for the object's most telling widget, or "" when it shows none.
-std::string widgetLine(const GameObject& g, std::set<const GameObject*>& labels) {
+struct WidgetLine {
+  std::string text;  // "" when the object shows no widget
+  bool numbered = false;
+};
+
+// One line for the object's most telling widget.
+WidgetLine widgetLine(const GameObject& g, std::set<const GameObject*>& labels) {
   const std::string& name = g.name();
   auto labelPart = [&](const GameObject& owner) -> std::string {
     const Text* t = labelOf(owner);
@@ -33,50 +43,72 @@ std::string widgetLine(const GameObject& g, std::set<const GameObject*>& labels)
     if (t->gameObject() != &owner) labels.insert(t->gameObject());
     return " " + quote(t->text);
   };
+  const bool held = isHoldable(g);
+  auto line = [&](std::string text, bool ok) -> WidgetLine {
+    if (!ok) text += " (unclickable)";
+    return {std::move(text), ok};
+  };
   if (auto* b = g.get<Button>())
-    return "[button] " + name + labelPart(g) + clickableText(*b, b->interactable);
+    return line("[button] " + name + labelPart(g) + (held ? " (hold or press)" : ""), usable(*b, b->interactable));
   if (auto* t = g.get<Toggle>())
-    return "[toggle] " + name + labelPart(g) + (t->isOn ? " on" : " off") +
-           clickableText(*t, t->interactable);
+    return line("[toggle] " + name + labelPart(g) + (t->isOn ? " on" : " off"), usable(*t, t->interactable));
   if (auto* s = g.get<Slider>())
-    return "[slider] " + name + " " + formatGeneral(s->value) + (s->interactable ? "" : " (unclickable)");
+    return line("[slider] " + name + " " + formatGeneral(s->value), usable(*s, s->interactable));
   if (auto* f = g.get<InputField>())
-    return "[input] " + name + " " + quote(f->text) + (f->interactable ? "" : " (unclickable)");
+    return line("[input] " + name + " " + quote(f->text), usable(*f, f->interactable));
+  if (held) return {"[hold] " + name + labelPart(g), true};
   if (auto* s = g.get<Scrollbar>(); s && s->enabled())
-    return "[scrollbar] " + name + " " + formatGeneral(s->value);
-  if (auto* t = g.get<Text>(); t && t->enabled()) return "[text] " + name + " " + quote(t->text);
+    return {"[scrollbar] " + name + " " + formatGeneral(s->value)};
+  if (auto* t = g.get<Text>(); t && t->enabled()) return {"[text] " + name + " " + quote(t->text)};
   if (auto* i = g.get<Image>(); i && i->enabled())
-    return "[panel] " + name + (i->fillAmount < 1.f ? " fill " + formatGeneral(i->fillAmount) : "");
-  return "";
+    return {"[panel] " + name + (i->fillAmount < 1.f ? " fill " + formatGeneral(i->fillAmount) : "")};
+  return {};
 }
 
-void showUnder(const GameObject& g, int depth, std::set<const GameObject*>& labels, std::ostream& out) {
+// What `show` prints, walked once for printing and numbering alike.
+struct Screen {
+  std::string text;
+  std::vector<GameObject*> numbered;
+};
+
+void showUnder(GameObject& g, int depth, std::set<const GameObject*>& labels, Screen& out) {
   if (!g.activeInHierarchy() || g.destroyed()) return;
   int childDepth = depth;
   if (!labels.count(&g)) {
-    std::string line = widgetLine(g, labels);
-    if (!line.empty()) {
-      out << std::string(size_t(depth) * 2, ' ') << line << "\n";
+    WidgetLine line = widgetLine(g, labels);
+    if (!line.text.empty()) {
+      out.text += std::string(size_t(depth) * 2, ' ');
+      if (line.numbered) {
+        out.numbered.push_back(&g);
+        out.text += "[" + std::to_string(out.numbered.size()) + "] ";
+      }
+      out.text += line.text + "\n";
       childDepth = depth + 1;
     }
   }
   for (auto& c : g.children()) showUnder(*c, childDepth, labels, out);
 }
 
-void findCanvases(const GameObject& g, std::ostream& out, bool& any) {
+void findCanvases(GameObject& g, Screen& out) {
   if (!g.activeInHierarchy() || g.destroyed()) return;
   if (auto* c = g.get<Canvas>(); c && c->enabled()) {
     // A canvas whose panels are all hidden shows nothing, so it is not listed either.
-    std::ostringstream lines;
+    const size_t start = out.text.size();
+    out.text += "[canvas] " + g.name() + "\n";
+    const size_t header = out.text.size();
     std::set<const GameObject*> labels;
-    for (auto& ch : g.children()) showUnder(*ch, 1, labels, lines);
-    if (lines.tellp() > 0) {
-      any = true;
-      out << "[canvas] " << g.name() << "\n" << lines.str();
-    }
+    for (auto& ch : g.children()) showUnder(*ch, 1, labels, out);
+    if (out.text.size() == header) out.text.resize(start);
     return;
   }
-  for (auto& ch : g.children()) findCanvases(*ch, out, any);
+  for (auto& ch : g.children()) findCanvases(*ch, out);
+}
+
+Screen screenOf(Engine& e) {
+  Screen s;
+  for (Realm r : {Realm::Scene, Realm::Persistent})
+    for (auto& root : e.roots(r)) findCanvases(*root, s);
+  return s;
 }
 
 std::string objectLine(const GameObject& g) {
@@ -93,14 +125,41 @@ std::string objectLine(const GameObject& g) {
 }  // namespace
 
 void printScreen(Engine& e, std::ostream& out) {
-  bool any = false;
-  for (Realm r : {Realm::Scene, Realm::Persistent})
-    for (auto& root : e.roots(r)) findCanvases(*root, out, any);
-  if (!any) {
+  Screen s = screenOf(e);
+  if (s.text.empty()) {
     out << (e.activeSceneName().empty() ? "(no scene loaded)"
                                         : "(scene " + e.activeSceneName() + " shows no UI)")
         << "\n";
   }
+  out << s.text;
+}
+
+std::vector<GameObject*> numberedWidgets(Engine& e) {
+  return screenOf(e).numbered;
+}
+
+bool isHoldable(const GameObject& g) {
+  for (auto& c : g.components()) {
+    if (c->destroyed()) continue;
+    const ClassInfo& ci = registry::of(*c);
+    for (const std::string& name : holdableClasses())
+      if (const ClassInfo* h = registry::byName(name); h && ci.isA(*h)) return true;
+  }
+  return false;
+}
+
+bool registerHoldable(std::string className) {
+  holdableClasses().push_back(std::move(className));
+  return true;
+}
+
+bool acceptsInput(const GameObject& g) {
+  if (!g.activeInHierarchy() || g.destroyed()) return false;
+  if (auto* b = g.get<Button>()) return usable(*b, b->interactable);
+  if (auto* t = g.get<Toggle>()) return usable(*t, t->interactable);
+  if (auto* s = g.get<Slider>()) return usable(*s, s->interactable);
+  if (auto* f = g.get<InputField>()) return usable(*f, f->interactable);
+  return isHoldable(g);
 }
 
 void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth) {

@@ -2,6 +2,8 @@
 // What a person looking at the game sees, as text: the visible UI (`show`), objects with their
 // components and fields (`inspect`), and the progress store (`prefs`).
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -12,11 +14,25 @@ namespace rl::app {
 //   [canvas] Canvas
 //     [panel] Menu
 //       [text] Title "Ridgeline"
-//       [button] Play "PLAY" (clickable)
-//       [slider] Volume 0.5
+//       [1] [button] Play "PLAY"
+//       [button] Locked "LOCKED" (unclickable)
+//       [2] [slider] Volume 0.5
+//       [3] [hold] Gas
 // Objects without a visible widget are skipped, and so is a canvas that shows none; a button's or
-// toggle's label text shows on its line.
+// toggle's label text shows on its line. The widgets that take input now are numbered in order, so
+// that `press 1` can name them; controls that are held rather than clicked are marked [hold].
 void printScreen(Engine& e, std::ostream& out);
+
+// The widgets printScreen numbers, in its order (the first is number 1).
+std::vector<GameObject*> numberedWidgets(Engine& e);
+// Whether the player can act on the object's widget now: a clickable button or toggle, a slider or
+// input field that takes input, or a held control; all only when shown.
+bool acceptsInput(const GameObject& g);
+// Whether the object is an on-screen control that is held down rather than clicked (an EventTrigger,
+// a vehicle's pedals and steering, a class registered here).
+bool isHoldable(const GameObject& g);
+// Kits with held controls of their own (a fire button) name their class once at start-up.
+bool registerHoldable(std::string className);
 
 // The object, its components and their fields; with children, the whole subtree.
 void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth = 0);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game_view.h"
 #include "engine/engine.h"
 
 namespace rl::content {
@@ -42,6 +43,8 @@ class Session {
   bool verbose() const { return verbose_; }
   bool interactive() const { return interactive_; }
   void setRealtime(bool on) { realtime_ = on; }
+  // The status line's memory of the last coins and gems shown.
+  StatusBoard& status() { return status_; }
 
   // Starts the game at build index 0. Throws ScriptError (empty build list, launched already) or
   // ContentFault (the scene does not load).
@@ -84,6 +87,7 @@ class Session {
   bool realtime_;
   bool interactive_;
   std::unique_ptr<Engine> engine_;
+  StatusBoard status_;
   bool launched_ = false;
   bool shutDown_ = false;
   std::vector<LogEntry> log_;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/errors.h"
+#include "app/screen.h"
 #include "app/tokens.h"
 
 namespace rl::app {
@@ -22,13 +23,6 @@ void forEachObject(Engine& e, const std::function<void(GameObject*)>& fn) {
 
 std::string sceneText(Engine& e) {
   return e.activeSceneName().empty() ? std::string("(no scene loaded)") : "scene " + e.activeSceneName();
-}
-
-std::string listPaths(const std::vector<GameObject*>& v) {
-  std::string s;
-  for (size_t i = 0; i < v.size() && i < 4; ++i) s += (i ? ", " : "") + pathOf(v[i]);
-  if (v.size() > 4) s += ", ...";
-  return s;
 }
 
 GameObject* byPath(Engine& e, std::string_view word) {
@@ -70,16 +64,49 @@ GameObject* byPath(Engine& e, std::string_view word) {
   return level[0];
 }
 
-GameObject* byName(Engine& e, std::string_view name) {
+std::string pathList(const std::vector<GameObject*>& v, size_t most) {
+  std::string s;
+  for (size_t i = 0; i < v.size() && i < most; ++i) s += (i ? ", " : "") + pathOf(v[i]);
+  if (v.size() > most) s += ", ...";
+  return s;
+}
+
+GameObject* byName(Engine& e, std::string_view name, Purpose purpose) {
   std::vector<GameObject*> found;
   forEachObject(e, [&](GameObject* g) {
     if (g->name() == name) found.push_back(g);
   });
-  if (found.empty()) throw ScriptError("no object named '" + std::string(name) + "' in " + sceneText(e));
-  if (found.size() > 1)
-    throw ScriptError(std::to_string(found.size()) + " objects are named '" + std::string(name) + "' (" +
-                      listPaths(found) + "); write a path");
-  return found[0];
+  if (found.empty()) {
+    if (purpose == Purpose::Act && isIntegerText(name)) {
+      const auto numbered = numberedWidgets(e);
+      const int n = *parseInt(name);
+      if (n >= 1 && size_t(n) <= numbered.size()) return numbered[size_t(n - 1)];
+      throw ScriptError("there is no widget numbered " + std::string(name) + " on the screen (" +
+                        (numbered.empty() ? std::string("none is numbered")
+                                          : "show numbers 1 to " + std::to_string(numbered.size())) +
+                        ")");
+    }
+    throw ScriptError("no object named '" + std::string(name) + "' in " + sceneText(e));
+  }
+  if (found.size() == 1) return found[0];
+  // Hidden copies (the same button on every closed panel) do not count against the one on screen.
+  std::vector<GameObject*> visible, hidden;
+  for (GameObject* g : found) (g->activeInHierarchy() ? visible : hidden).push_back(g);
+  if (visible.size() == 1) return visible[0];
+  if (purpose == Purpose::Act && visible.size() > 1) {
+    std::vector<GameObject*> usable;
+    for (GameObject* g : visible)
+      if (acceptsInput(*g)) usable.push_back(g);
+    if (usable.size() == 1) return usable[0];
+  }
+  const std::string n = std::to_string(found.size());
+  if (visible.empty())
+    throw ScriptError(n + " objects are named '" + std::string(name) + "' and none is active in the scene (" +
+                      pathList(hidden, 4) + "); write a path");
+  throw ScriptError(std::to_string(visible.size()) + " visible objects are named '" + std::string(name) +
+                    "': " + pathList(visible, 8) +
+                    (hidden.empty() ? "" : " (and " + std::to_string(hidden.size()) + " hidden)") +
+                    "; write one of these paths");
 }
 
 GameObject* byField(Engine& e, const MemberSpec& m) {
@@ -116,7 +143,7 @@ const ClassInfo& classNamed(std::string_view name) {
   return *ci;
 }
 
-GameObject* resolveTarget(Engine& e, std::string_view word) {
+GameObject* resolveTarget(Engine& e, std::string_view word, Purpose purpose) {
   if (word.empty()) throw ScriptError("empty target");
   if (word == "Player") {
     if (GameObject* g = e.findWithTag("Player")) return g;
@@ -141,7 +168,7 @@ GameObject* resolveTarget(Engine& e, std::string_view word) {
   size_t dot = word.find('.');
   if (dot != std::string_view::npos && registry::byName(word.substr(0, dot)))
     return byField(e, parseMember(word));
-  return byName(e, word);
+  return byName(e, word, purpose);
 }
 
 Component* componentOn(GameObject* g, const ClassInfo& ci) {

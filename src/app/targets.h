@@ -14,8 +14,13 @@ namespace rl::app {
 // A registered class by name.
 const ClassInfo& classNamed(std::string_view name);
 
-// Path/To/Object, Name, Class.field[i], #Class or Player.
-GameObject* resolveTarget(Engine& e, std::string_view word);
+// What the target is wanted for. A bare name shared by several objects settles on the one active in
+// the scene; for a widget the player acts on, on the one that also accepts input, and a number N
+// (that no object is named) is the N-th numbered widget of `show`.
+enum class Purpose { Look, Act };
+
+// Path/To/Object, Name, Class.field[i], #Class or Player; N for Purpose::Act.
+GameObject* resolveTarget(Engine& e, std::string_view word, Purpose purpose = Purpose::Look);
 
 // The first component of the class on the object.
 Component* componentOn(GameObject* g, const ClassInfo& ci);

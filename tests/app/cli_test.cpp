@@ -167,7 +167,7 @@ TEST(Play, ReadsCommandsShowsTheScreenAndKeepsTheSave) {
   EXPECT_EQ(first.status, 0) << first.out;
   EXPECT_FALSE(has(first.out, "moved")) << first.out;  // there was no old save to move
   for (const char* part :
-       {"[button] Go \"GO\" (clickable)\n", "> press Nope\nerror: no object named 'Nope' in scene Start\n",
+       {"[1] [button] Go \"GO\"\n", "> press Nope\nerror: no object named 'Nope' in scene Start\n",
         "failed: expected scene Next, got scene Start\n", "> press Go\n",
         "  [toggle] Box on (unclickable)\n"})
     EXPECT_TRUE(has(first.out, part)) << part << "\n---\n" << first.out;

@@ -84,7 +84,7 @@ const Case kTargets[] = {
     {"no_such_name", "launch\nexpect active Nope\n", Outcome::Error,
      "t.scn:2: no object named 'Nope' in scene Main"},
     {"two_of_a_name", "launch\nexpect active Note\n", Outcome::Error,
-     "t.scn:2: 2 objects are named 'Note' (Canvas/Menu/Note, Canvas/Menu/Note); write a path"},
+     "t.scn:2: 2 visible objects are named 'Note': Canvas/Menu/Note, Canvas/Menu/Note; write"},
     {"path_step_missing", "launch\nexpect active Canvas/Menu/Nope\n", Outcome::Error,
      "'Canvas/Menu' has no child named 'Nope' (children: Title, Play,"},
     {"empty_reference", "launch\nexpect active AppProbe.items[2]\n", Outcome::Error,
@@ -337,18 +337,28 @@ TEST(Show, PrintsTheVisibleWidgetsIndentedByDepth) {
       "[canvas] Canvas\n"
       "  [panel] Menu\n"
       "    [text] Title \"Ridgeline\"\n"
-      "    [button] Play \"PLAY\" (clickable)\n"
+      "    [1] [button] Play \"PLAY\"\n"
       "    [button] Locked \"LOCKED\" (unclickable)\n"
-      "    [slider] Volume 0.5\n"
-      "    [toggle] Sound on (clickable)\n"
-      "    [input] Nick \"\"\n"
+      "    [2] [slider] Volume 0.5\n"
+      "    [3] [toggle] Sound on\n"
+      "    [4] [input] Nick \"\"\n"
       "    [panel] Fuel fill 0.25\n"
       "    [text] Note \"one\"\n"
       "    [text] Note \"two\"\n"
-      "    [button] Close \"CLOSE\" (clickable)\n";
-  std::string after = screen;
-  after.replace(after.find("\"PLAY\" (clickable)"), 18, "\"PLAY\" (unclickable)");
-  after.replace(after.find("Sound on"), 8, "Sound off");
+      "    [5] [button] Close \"CLOSE\"\n";
+  const std::string after =
+      "[canvas] Canvas\n"
+      "  [panel] Menu\n"
+      "    [text] Title \"Ridgeline\"\n"
+      "    [button] Play \"PLAY\" (unclickable)\n"
+      "    [button] Locked \"LOCKED\" (unclickable)\n"
+      "    [1] [slider] Volume 0.5\n"
+      "    [2] [toggle] Sound off\n"
+      "    [3] [input] Nick \"\"\n"
+      "    [panel] Fuel fill 0.25\n"
+      "    [text] Note \"one\"\n"
+      "    [text] Note \"two\"\n"
+      "    [4] [button] Close \"CLOSE\"\n";
   EXPECT_EQ(r.output, screen + after);
 }
 

@@ -1,0 +1,171 @@
+#include "app/game_view.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/screen.h"
+#include "app/session.h"
+
+#include "engine/ui.h"
+#include "game/frontend/main_menu_script.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/ui_manager.h"
+#include "kits/vehicle/vehicle_dashboard.h"
+
+namespace rl::app {
+
+namespace {
+
+bool shown(const Ref<GameObject>& r) {
+  const GameObject* g = r.get();
+  return g && !g->destroyed() && g->activeInHierarchy();
+}
+
+bool under(const GameObject& g, const Ref<GameObject>& panel) {
+  for (const GameObject* q = &g; q; q = q->parent())
+    if (q == panel.get()) return true;
+  return false;
+}
+
+// The mode "GamePlay" runs, as its flags in the store say.
+std::string modeName(ProgressStore& store) {
+  if (store.getInt("LevelMode") == 1) return "Race";
+  if (store.getInt("TimeTrialMode") == 1) return "Time trial level";
+  if (store.getInt("RampMode") == 1) return "Ramp level";
+  if (store.getInt("HurdleMode") == 1) return "Hurdle level";
+  if (store.getInt("FreeMode") == 1) return "Free ride level";
+  return "Career level";
+}
+
+std::string signedDelta(int now, int before) {
+  if (before < 0 || now == before) return "";
+  return now > before ? " (+" + std::to_string(now - before) + ")" : " (" + std::to_string(now - before) + ")";
+}
+
+std::string clockText(float seconds) {
+  const int whole = std::max(0, int(std::floor(seconds)));
+  const int s = whole % 60;
+  return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+// The countdown step on screen: 3, 2, 1, GO.
+int countdownStep(const game::GameManager& gm) {
+  for (size_t k = 0; k < gm.BigImages.size(); ++k)
+    if (shown(gm.BigImages[k])) return int(k);
+  return -1;
+}
+
+bool resultOnItsWay(const game::GameManager& gm) {
+  // The finish (or a loss) hides the driving controls and starts the result routine; its panels come
+  // after a delay.
+  if (!gm.StartTheGame || shown(gm.vhcCanvaslevel) || !gm.vhcCanvaslevel.get()) return false;
+  const game::UIManager* ui = game::UIManager::instance.get();
+  if (!ui) return false;
+  for (const auto* p : {&ui->WinDialouge, &ui->WinDialougett, &ui->WinDialougerm, &ui->WinDialougeHm,
+                        &ui->LoseDialouge, &ui->PauseDialouge})
+    if (shown(*p)) return false;
+  return !shown(gm.LevelFail_Panel);
+}
+
+std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
+  if (!gm.StartTheGame) {
+    if (shown(gm.missionInstructionBox)) return "mission";
+    static const char* const steps[] = {"3", "2", "1", "GO"};
+    const int k = countdownStep(gm);
+    if (k >= 0) return std::string("countdown ") + (k < 4 ? steps[k] : "...");
+    return "intro";
+  }
+  if (e.store().getInt("TimeTrialMode") == 1) {
+    if (const Text* t = gm.countdownTimeText.get()) return t->text + " s left";
+    return "";
+  }
+  const game::Timer* timer = gm.timerRef.get();
+  if (!timer || timer->totalTime <= 0) return "no time limit";
+  if (timer->stop) return "time is up (riding on)";
+  return clockText(timer->timeLeft) + " left";
+}
+
+std::string garageName(const game::MainMenuScript& m, int index, const std::vector<Ref<GameObject>>& models,
+                       const std::vector<std::string>* descriptions) {
+  std::string name;
+  if (descriptions && index >= 0 && size_t(index) < descriptions->size()) {
+    const std::string& d = (*descriptions)[size_t(index)];
+    name = d.substr(0, d.find(':'));
+  }
+  if (name.empty() && index >= 0 && size_t(index) < models.size())
+    if (const GameObject* g = models[size_t(index)].get()) name = g->name();
+  if (name.empty()) name = "#" + std::to_string(index + 1);
+  (void)m;
+  return name + " (" + std::to_string(index + 1) + " of " + std::to_string(models.size()) + ")";
+}
+
+}  // namespace
+
+std::string StatusBoard::line(Engine& e) {
+  std::string head;
+  std::vector<std::string> parts;
+  const game::GameManager* gm = game::GameManager::instance.get();
+  const game::MainMenuScript* menu = game::MainMenuScript::instance.get();
+  if (gm && !gm->destroyed() && gm->gameObject()->activeInHierarchy()) {
+    std::string level = modeName(e.store());
+    if (const Text* t = gm->levelnotxt.get(); t && level != "Race") level += " " + t->text;
+    head = level;
+    if (std::string timer = gameplayTimer(e, *gm); !timer.empty()) parts.push_back(timer);
+    if (const auto* dash = e.findObjectOfType<kits::VehicleDashboard>())
+      if (const Text* t = dash->speedText.get()) parts.push_back(t->text + " km/h");
+  } else if (menu && !menu->destroyed()) {
+    if (shown(menu->BikeSelection))
+      head = "Garage: " + garageName(*menu, menu->counter, menu->_guns, &menu->_description);
+    else if (shown(menu->FlyBikeSelection))
+      head = "Hangar: " + garageName(*menu, menu->counter1, menu->FlyingCars, nullptr);
+  }
+  if (head.empty()) {
+    forget();
+    return "";
+  }
+  const int coins = e.store().getInt("TotalCoins"), gems = e.store().getInt("TotalGems");
+  parts.push_back("coins " + std::to_string(coins) + signedDelta(coins, coins_));
+  parts.push_back("gems " + std::to_string(gems) + signedDelta(gems, gems_));
+  coins_ = coins;
+  gems_ = gems;
+  if (gm && !gm->destroyed()) {
+    int lives = 0;
+    for (const auto* icon : {&gm->healthImage1, &gm->healthImage2, &gm->healthImage3}) lives += shown(*icon);
+    parts.push_back("lives " + std::to_string(lives));
+  }
+  std::string s = head;
+  for (auto& p : parts) s += " | " + p;
+  return s;
+}
+
+IntroPhase introPhase(Engine& e) {
+  (void)e;
+  const game::GameManager* gm = game::GameManager::instance.get();
+  if (!gm || gm->destroyed() || gm->StartTheGame) return IntroPhase::None;
+  if (shown(gm->missionInstructionBox)) return IntroPhase::Mission;
+  if (countdownStep(*gm) >= 0 || shown(gm->IntroCamera)) return IntroPhase::Countdown;
+  return IntroPhase::None;
+}
+
+std::string whyNotYet(Engine& e, const GameObject& g) {
+  const game::GameManager* gm = game::GameManager::instance.get();
+  if (!gm || gm->destroyed()) return "";
+  if (resultOnItsWay(*gm)) return "the result screen is on its way";
+  if (gm->StartTheGame) return "";
+  if (under(g, gm->missionInstructionBox)) {
+    const game::LevelStats* stats = gm->levelStats.get();
+    const Text* typed = gm->missionText.get();
+    if (stats && typed && typed->text.size() < stats->missionText.size())
+      return "the mission text is still typing";
+    return "the intro's camera shots are still playing";
+  }
+  if (introPhase(e) == IntroPhase::Countdown) return "the countdown is running";
+  return "";
+}
+
+void printView(Session& s, std::ostream& out) {
+  if (std::string status = s.status().line(s.engine()); !status.empty()) out << "== " << status << " ==\n";
+  printScreen(s.engine(), out);
+}
+
+}  // namespace rl::app
