@@ -33,8 +33,12 @@ int runFiles(const content::ContentLibrary& lib, const std::vector<std::string>&
   bool error = false, failure = false;
   for (const std::string& file : files) {
     ScriptResult r;
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
+    if (fs::is_directory(file, ec)) {
+      // A folder opens as a stream that reads nothing, which would pass as an empty script.
+      r = {ScriptResult::Error, file + ": is a folder, not a script (name the .scn files in it)"};
+    } else if (!in) {
       r = {ScriptResult::Error, file + ": cannot open the script"};
     } else {
       try {
@@ -136,7 +140,10 @@ int main(int argc, char** argv) {
   CLI::App* playCmd =
       app.add_subcommand("play", "play the game at a prompt (commands are those of scenario scripts)");
   contentOption(playCmd);
-  playCmd->add_option("--save", po.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)");
+  playCmd->add_option("--save", po.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)")
+      ->check(CLI::Validator(
+          [](std::string& p) { return p.empty() ? std::string("the save path is empty") : std::string(); },
+          "PATH"));
   playCmd->add_flag("--fresh", po.fresh, "start from an empty save; the old one is moved aside, not deleted");
   playCmd->add_flag("--realtime", po.realtime, "pace frames to real time while waiting");
   playCmd->add_flag("--verbose", po.verbose, "print the game's log as it happens");
@@ -170,6 +177,8 @@ int main(int argc, char** argv) {
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
       why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect)";
+    else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
+      why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
     return 2;
   }

@@ -183,9 +183,7 @@ const bool timeCommands = [] {
       "frames",
       [](Scenario& s, const Args& a) {
         s.needArgs(a, 1, 1);
-        int n = s.wholeNumber(a[0], "the frame count");
-        if (n < 0) throw UsageError("the frame count must not be negative");
-        s.session().frames(n);
+        s.session().frames(s.frameCount(a[0]));
       },
       "frames N", "run N frames");
 
@@ -193,9 +191,7 @@ const bool timeCommands = [] {
       "wait",
       [](Scenario& s, const Args& a) {
         s.needArgs(a, 1, 1);
-        double secs = s.number(a[0], "the time");
-        if (secs < 0) throw UsageError("the time must not be negative");
-        s.session().runFor(secs);
+        s.session().runFor(s.duration(a[0], "the time"));
       },
       "wait SECONDS", "run frames for SECONDS of real time");
   return true;
@@ -388,8 +384,7 @@ constexpr double kCountdownWait = 10;
 
 void drive(Scenario& s, const Args& a) {
   s.needArgs(a, 1, 1);
-  double secs = s.number(a[0], "the time");
-  if (secs < 0) throw UsageError("the time must not be negative");
+  double secs = s.duration(a[0], "the time");
   const ClassInfo* cls = registry::byName("VehicleButton");
   if (!cls) throw ScriptError("drive: there is no VehicleButton class (no vehicle controller is built in)");
   const FieldInfo* role = cls->field("role");

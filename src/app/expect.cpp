@@ -232,8 +232,7 @@ void until(Scenario& s, const Args& a) {
   double within = 60;
   std::string withinText = "60";
   if (cond.size() >= 3 && !cond[cond.size() - 2].quoted && cond[cond.size() - 2].text == "within") {
-    within = s.number(cond.back(), "the time limit");
-    if (within < 0) throw UsageError("the time limit must not be negative");
+    within = s.duration(cond.back(), "the time limit");
     withinText = cond.back().text;
     cond.resize(cond.size() - 2);
   }

@@ -113,16 +113,35 @@ int Scenario::wholeNumber(const Token& t, std::string_view what) const {
   return *i;
 }
 
+double Scenario::duration(const Token& t, std::string_view what) const {
+  const double secs = number(t, what);
+  if (secs < 0) throw UsageError(std::string(what) + " must not be negative");
+  if (secs > kMaxRunSeconds)
+    throw UsageError(std::string(what) + " is at most " + formatGeneral(kMaxRunSeconds) + " s, not " + t.text +
+                     " (split a longer run into several commands)");
+  return secs;
+}
+
+int Scenario::frameCount(const Token& t) const {
+  const int n = wholeNumber(t, "the frame count");
+  if (n < 0) throw UsageError("the frame count must not be negative");
+  const int most = session_.framesFor(kMaxRunSeconds);
+  if (n > most)
+    throw UsageError("the frame count is at most " + std::to_string(most) + " (an hour of play), not " + t.text +
+                     " (split a longer run into several commands)");
+  return n;
+}
+
 ScriptResult::Outcome classify(std::exception_ptr e, std::string* message) {
   try {
     std::rethrow_exception(e);
   } catch (const ExpectationFailure& f) {
-    *message = f.what();
+    *message = cutLongWords(f.what());
     return ScriptResult::Failed;
   } catch (const std::exception& x) {
     // Script errors, content errors, a store that failed, or the game itself throwing: none of
     // them is an expectation that did not hold.
-    *message = x.what();
+    *message = cutLongWords(x.what());
     return ScriptResult::Error;
   }
 }
@@ -138,6 +157,11 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
   };
   while (std::getline(in, line)) {
     ++lineNo;
+    // Editors on some systems start a UTF-8 file with a byte order mark; it is not a word.
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    if (const size_t nul = line.find('\0'); nul != std::string::npos)
+      return {ScriptResult::Error, file + ":" + std::to_string(lineNo) + ": a NUL byte at column " +
+                                       std::to_string(nul + 1) + ": a script is plain text"};
     const std::string text = trim(line);
     if (opt.narrate && text.rfind("# say:", 0) == 0) {
       endStep();
@@ -155,9 +179,9 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
       if (words.empty()) continue;
       if (s.verbose())
         s.out() << "[frame " << s.engine().time.frameCount
-                << ", t=" << formatFixed(s.engine().time.gameTime, 2) << "s] " << text << "\n";
+                << ", t=" << formatFixed(s.engine().time.gameTime, 2) << "s] " << cutLongWords(text) << "\n";
       else if (opt.narrate)
-        s.out() << "  > " << text << "\n";
+        s.out() << "  > " << cutLongWords(text) << "\n";
       sc.execute(words);
     } catch (...) {
       ScriptResult r;

@@ -18,6 +18,9 @@
 namespace rl::app {
 
 class Scenario;
+// The most one command may run the game for: an hour of play. A longer run is several commands;
+// a larger number is almost always a typo, and would hang the prompt or overflow the frame count.
+inline constexpr double kMaxRunSeconds = 3600;
 using Args = std::vector<Token>;  // the words after the command's name
 
 // The outcome of an expectation form: whether it holds, and both sides for the failure message
@@ -76,6 +79,11 @@ class Scenario {
   // A number word, or a ScriptError naming `what`.
   double number(const Token& t, std::string_view what) const;
   int wholeNumber(const Token& t, std::string_view what) const;
+  // Seconds of real time a command runs the game for (`wait`, `drive`, `until ... within`): from 0
+  // to kMaxRunSeconds, or a UsageError naming `what` and the limit.
+  double duration(const Token& t, std::string_view what) const;
+  // A frame count for `frames`: from 0 to the frames of kMaxRunSeconds.
+  int frameCount(const Token& t) const;
 
  private:
   Session& session_;

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cmath>
+#include <limits>
 #include <iostream>
 #include <thread>
 
@@ -145,8 +146,10 @@ void Session::frames(int n) {
 }
 
 int Session::framesFor(double seconds) const {
-  if (seconds <= 0) return 0;
-  return int(std::ceil(seconds / engine_->time.frameDuration - 1e-6));
+  if (!(seconds > 0)) return 0;
+  // Saturates rather than overflowing; callers bound what a person may ask for.
+  const double n = std::ceil(seconds / engine_->time.frameDuration - 1e-6);
+  return n >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(n);
 }
 
 bool Session::runFor(double seconds, const std::function<bool()>& done) {

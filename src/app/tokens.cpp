@@ -1,5 +1,6 @@
 #include "app/tokens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -89,6 +90,29 @@ std::optional<float> parseFloat(std::string_view s) {
   float v = std::strtof(copy.c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::string cutLongWords(std::string_view text, size_t most) {
+  std::string out;
+  out.reserve(std::min(text.size(), most * 4));
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\n') {
+      out += text[i++];
+      continue;
+    }
+    size_t end = text.find_first_of(" \n", i);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(i, end - i);
+    if (word.size() <= most) {
+      out += word;
+    } else {
+      out += word.substr(0, most * 3 / 4);
+      out += "...(" + std::to_string(word.size()) + " characters)";
+    }
+    i = end;
+  }
+  return out;
 }
 
 std::string quote(std::string_view s) {

@@ -24,6 +24,10 @@ bool isIntegerText(std::string_view s);
 std::optional<int> parseInt(std::string_view s);
 std::optional<float> parseFloat(std::string_view s);
 
+// The text with every word longer than `most` characters cut to its start, "...", and its length, so
+// that a message echoing a runaway word stays readable.
+std::string cutLongWords(std::string_view text, size_t most = 100);
+
 // Text in double quotes for display, with quotes, backslashes and line breaks escaped.
 std::string quote(std::string_view s);
 

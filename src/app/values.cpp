@@ -1,5 +1,7 @@
 #include "app/values.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <sstream>
 
@@ -246,6 +248,24 @@ bool compareNumbers(double a, CmpOp op, double b) {
   return false;
 }
 
+bool compareWhole(std::int64_t a, CmpOp op, std::int64_t b) {
+  switch (op) {
+    case CmpOp::Eq:
+      return a == b;
+    case CmpOp::Ne:
+      return a != b;
+    case CmpOp::Lt:
+      return a < b;
+    case CmpOp::Le:
+      return a <= b;
+    case CmpOp::Gt:
+      return a > b;
+    case CmpOp::Ge:
+      return a >= b;
+  }
+  return false;
+}
+
 bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const Token& expected) {
   const bool isNoneWord = !expected.quoted && expected.text == "none";
   const std::optional<float> number = expected.quoted ? std::nullopt : parseFloat(expected.text);
@@ -271,6 +291,14 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     if (type.enumInfo && !type.enumInfo->valueOf(expected.text))
       throw UsageError("'" + expected.text + "' is not an item of " + type.describe());
     return equalityOnly(op, name && *name == expected.text, "enumeration items");
+  }
+  if (actual.is<int>() && !expected.quoted && isIntegerText(expected.text)) {
+    // Whole numbers compare exactly: through a float, 2147483630 and 2147483600 are the same number.
+    std::int64_t want = 0;
+    std::string_view t = expected.text;
+    if (t.starts_with('+')) t.remove_prefix(1);
+    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), want); ec == std::errc() && p == t.data() + t.size())
+      return compareWhole(actual.as<int>(), op, want);
   }
   if (actual.is<int>() || actual.is<float>()) {
     if (!number) throw UsageError("a number compares with a number, not " + quote(expected.text));

@@ -1,6 +1,7 @@
 #pragma once
 // Script words as game values and back: arguments and field values converted by the reflected
 // type, the comparisons of expectations, and values written out for people to read.
+#include <cstdint>
 #include <string>
 
 #include "app/tokens.h"
@@ -26,6 +27,8 @@ CmpOp parseOp(const Token& tok);  // throws UsageError
 const char* opText(CmpOp op);
 // Numbers compare within 0.0001.
 bool compareNumbers(double actual, CmpOp op, double expected);
+// Whole numbers compare exactly.
+bool compareWhole(std::int64_t actual, CmpOp op, std::int64_t expected);
 // A value (of the given type) against the expected word: numbers as numbers, quoted strings exactly,
 // `none` for a missing reference, true/false or on/off for flags, enumeration items by name.
 // Throws UsageError when the two cannot be compared (a malformed condition, never a matter of waiting).

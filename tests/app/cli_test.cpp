@@ -6,43 +6,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/run_command.h"
 #include "engine/store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using rl::apptest::has;
+using rl::apptest::Ran;
+using rl::apptest::ridgeline;
 
 const std::string kFixtures = RIDGELINE_FIXTURES;
 const std::string kContent = kFixtures + "/app_cli/content";
 const std::string kScripts = kFixtures + "/app_cli/scripts";
-
-struct Ran {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the command with stdin from `input`, stdout and stderr together.
-Ran ridgeline(const std::string& args, const std::string& input = "", const std::string& env = "") {
-  static int n = 0;
-  const fs::path in = fs::temp_directory_path() /
-                      ("ridgeline-cli-in-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::ofstream(in) << input;
-  const std::string cmd = env + " " + RIDGELINE_BINARY + " " + args + " < " + in.string() + " 2>&1";
-  Ran r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t got;
-  while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, got);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  fs::remove(in);
-  return r;
-}
-
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 class TempDir {
  public:
