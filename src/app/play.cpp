@@ -33,25 +33,6 @@ void printHelp(std::ostream& out) {
   out << "TARGET: Path/To/Object, Name, Class.field[i], #Class or Player; KEY: Name, @field or @field+N.\n";
 }
 
-// Puts the old save (with its log files) aside under a name that is free, and says where.
-bool moveAside(const std::string& path, std::ostream& out) {
-  std::error_code ec;
-  std::string backup;
-  for (int n = 1;; ++n) {
-    backup = path + ".before-fresh-" + std::to_string(n);
-    if (!fs::exists(backup, ec)) break;
-  }
-  fs::rename(path, backup, ec);
-  if (ec) {
-    out << "ridgeline: cannot move the old save " << path << " aside to " << backup << ": " << ec.message()
-        << "\n";
-    return false;
-  }
-  for (const char* side : {"-wal", "-shm"})
-    if (fs::exists(path + side, ec)) fs::rename(path + side, backup + side, ec);
-  out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
-  return true;
-}
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
@@ -79,13 +60,20 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   std::unique_ptr<ProgressStore> store;
   try {
     std::error_code ec;
-    if (opt.fresh && fs::exists(path, ec)) {
-      // Opened first so that a save another game holds is refused, not moved from under it.
-      ProgressStore::openFile(path)->close();
-      if (!moveAside(path, out)) return 1;
-    }
     std::string notice;
-    store = ProgressStore::openFile(path, &notice);
+    if (opt.fresh && fs::exists(path, ec)) {
+      // Opened first so that a save another game holds is refused, not moved from under it. An
+      // unreadable save is moved aside by the opening itself, which then starts the fresh save
+      // wanted: moving that one too would leave an empty second copy.
+      store = ProgressStore::openFile(path, &notice);
+      if (notice.empty()) {
+        store->close();
+        store.reset();
+        const std::string backup = ProgressStore::moveAside(path, "before-fresh");
+        out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
+      }
+    }
+    if (!store) store = ProgressStore::openFile(path, &notice);
     if (!notice.empty()) out << notice << "\n";
   } catch (const StoreError& e) {
     out << "ridgeline: " << e.what() << "\n";

@@ -81,27 +81,31 @@ bool existsPath(const fs::path& p) {
 // The companions travel with the main file: a -wal left behind would be replayed into the fresh save.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string moveAside(const std::string& file) {
+}  // namespace
+
+std::string ProgressStore::moveAside(const std::string& file, const std::string& label) {
   std::string target;
   for (int n = 1;; ++n) {
-    target = file + ".unreadable-" + std::to_string(n);
+    target = file + "." + label + "-" + std::to_string(n);
     bool taken = existsPath(target);
     for (const char* c : kCompanions) taken = taken || existsPath(target + c);
     if (!taken) break;
   }
   std::error_code ec;
   fs::rename(file, target, ec);
-  if (ec) throw StoreError("cannot move unreadable save " + file + " to " + target + ": " + ec.message());
+  if (ec) throw StoreError("cannot move save " + file + " to " + target + ": " + ec.message());
   for (const char* c : kCompanions) {
     if (!existsPath(file + c)) continue;
     fs::rename(file + c, target + c, ec);
     if (ec) {
-      throw StoreError("cannot move " + file + c + " (belonging to unreadable save " + file + ") to " +
-                       target + c + ": " + ec.message());
+      throw StoreError("cannot move " + file + c + " (belonging to save " + file + ") to " + target + c + ": " +
+                       ec.message());
     }
   }
   return target;
 }
+
+namespace {
 
 const std::string& emptyString() {
   static const std::string s;
@@ -152,7 +156,7 @@ std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, 
   } catch (const Unreadable& u) {
     store->releaseDb();
     store->values_.clear();
-    std::string moved = moveAside(file);
+    std::string moved = moveAside(file, "unreadable");
     std::string msg = "save " + file + " could not be read (" + u.reason + "); it was moved to " + moved +
                       " and a fresh save was started";
     if (notice) {

@@ -38,6 +38,9 @@ class ProgressStore {
   // both paths, and a fresh save starts. Throws StoreError when another running game holds the save or
   // the file cannot be opened at all.
   static std::unique_ptr<ProgressStore> openFile(const std::string& path, std::string* notice = nullptr);
+  // Renames a save that is not open, with its -wal, -shm and -journal files, to the first free
+  // "FILE.LABEL-N" and returns that name. Throws StoreError when a rename fails.
+  static std::string moveAside(const std::string& file, const std::string& label);
 
   ~ProgressStore();
   ProgressStore(const ProgressStore&) = delete;

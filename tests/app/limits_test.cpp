@@ -3,7 +3,12 @@
 // numbers that must compare exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 #include <string>
 
 using namespace std::string_literals;
@@ -93,6 +98,35 @@ TEST(CommandLineLimits, MistakesNameWhatIsWrong) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
     EXPECT_TRUE(has(r.out, c.says)) << c.args << "\n" << r.out;
   }
+}
+
+// An unreadable save under --fresh goes aside once, with its log files, and the game starts on an
+// empty save in its place.
+TEST(SaveLimits, FreshOnAnUnreadableSaveMovesItAsideOnceWithItsLogFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ridgeline-fresh-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path save = dir / "save.db";
+  std::ofstream(save) << "this is not a save";
+  std::ofstream(save.string() + "-wal") << "stale log";
+  std::ofstream(save.string() + "-shm") << "stale index";
+  const apptest::Ran r = apptest::ridgeline("play --content " + std::string(RIDGELINE_FIXTURES) +
+                                                "/app_cli/content --fresh --save " + save.string(),
+                                            "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(apptest::has(r.out, "it was moved to " + save.string() + ".unreadable-1")) << r.out;
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) EXPECT_EQ(n.find("before-fresh"), std::string::npos) << n;
+  for (const char* side : {"", "-wal", "-shm"})
+    EXPECT_TRUE(fs::exists(save.string() + ".unreadable-1" + side)) << side;
+  EXPECT_FALSE(fs::exists(save.string() + ".unreadable-2"));
+  std::ifstream moved(save.string() + ".unreadable-1-wal");
+  std::string text((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "stale log");
+  fs::remove_all(dir);
 }
 
 }  // namespace
