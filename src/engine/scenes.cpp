@@ -159,7 +159,6 @@ void Engine::advanceSceneLoads() {
                                      [](auto& op) { return op->isDone || op->failed; }),
                       asyncLoads_.end());
   }
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameEnd();
 }
 
 void Engine::shutdown() {
