@@ -8,6 +8,7 @@
 #include "app/content_api.h"
 #include "app/errors.h"
 #include "engine/audio.h"
+#include "kits/adsdk/adsdk.h"
 #include "kits/analytics/analytics.h"
 
 namespace rl::app {
@@ -90,6 +91,8 @@ void Session::relaunch() {
   const Clock clock = old.platform.clock;
   const DeviceProfile device = old.platform.device;
   const Random random = old.platform.random;
+  // What the ad network was told to do, and what it counted, belong to the run rather than one launch.
+  const kits::AdNetwork::RunState ads = old.module<kits::AdNetwork>().runState();
   shutdown();
   harvest();
   engine_.reset();
@@ -119,6 +122,7 @@ void Session::relaunch() {
   engine_->platform.clock = clock;
   engine_->platform.device = device;
   engine_->platform.random = random;
+  engine_->module<kits::AdNetwork>().restore(ads);
   launch();
 }
 

@@ -46,7 +46,7 @@ class Results : public ::testing::Test {
 
     rl::GameObject* adsObj = e.create("Ads");
     ads = adsObj->add<game::AdsManager>();
-    ads->bannerId = "banner-unit";
+    ads->bannerId = "ca-app-pub-1000000000000001/1000000001";
 
     rl::GameObject* level = e.create("Level");
     stats = level->add<game::LevelStats>();
