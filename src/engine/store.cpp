@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -330,6 +331,13 @@ void ProgressStore::markDirty(Map::value_type& kv) {
 }
 
 // Writing a key's current value changes nothing, so it does not make the next commit do work.
+int ProgressStore::addInt(std::string_view key, int delta) {
+  const std::int64_t sum = std::int64_t(getInt(key)) + delta;
+  const int v = int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  setInt(key, v);
+  return v;
+}
+
 void ProgressStore::setInt(std::string_view key, int v) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second.type == PrefType::Int && it->second.i == v) return;

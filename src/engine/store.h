@@ -54,6 +54,9 @@ class ProgressStore {
   bool hasKey(std::string_view key) const;
 
   void setInt(std::string_view key, int v);
+  // Adds to an integer key and returns the new value, saturating at the int range instead of
+  // wrapping: balances and counts grow by additions, and a wrapped balance would turn negative.
+  int addInt(std::string_view key, int delta);
   void setFloat(std::string_view key, float v);
   void setString(std::string_view key, std::string_view v);
 

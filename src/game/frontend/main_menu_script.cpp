@@ -491,7 +491,7 @@ void MainMenuScript::OnRewardedComplete() {
   if (rl::AudioSource* a = givereward.get()) a->play();
   show(videoIsNotAvailable, false);
   show(videoIsAvailable, false);
-  store().setInt("TotalCoins", store().getInt("TotalCoins") + 500);
+  store().addInt("TotalCoins", 500);
   showCoins(CurrencyText);
 }
 

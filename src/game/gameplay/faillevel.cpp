@@ -9,8 +9,7 @@ namespace game {
 void Faillevel::FailLevel() {
   auto& s = rl::engine().store();
   // The count is reset only when a career level starts, so in other modes it runs on across levels.
-  const int falls = s.getInt("Health") + 1;
-  s.setInt("Health", falls);
+  const int falls = s.addInt("Health", 1);
   switch (falls) {
     case 1:
       if (HI1) HI1->setActive(false);

@@ -13,7 +13,7 @@ void LevelCompleteStats::start() {
   auto& s = rl::engine().store();
   // The flying selection is never cleared, so any flying level ever chosen makes this the small bonus.
   const bool flying = s.getInt("SelectedFlyingLevel") != 0;
-  s.setInt("TotalCoins", s.getInt("TotalCoins") + (flying ? 100 : 1000));
+  s.addInt("TotalCoins", flying ? 100 : 1000);
   if (levelCOin_text) levelCOin_text->text = rl::plainInt(flying ? a : b);
 
   if (s.getInt("Mode") == 0 && CareerReward) CareerReward->setActive(true);

@@ -37,7 +37,7 @@ void setText(const rl::Ref<rl::Text>& t, int v) {
 }
 
 void raise(std::string_view key) {
-  store().setInt(key, store().getInt(key) + 1);
+  store().addInt(key, 1);
 }
 
 void progression(std::string text) {
@@ -156,10 +156,10 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
       reward = gm->levelStats->levelReward;
     else
       logError("the GameManager has no levelStats; no level reward paid");
-    store().setInt("TotalCoins", store().getInt("TotalCoins") + reward);
+    store().addInt("TotalCoins", reward);
     const rl::Ref<rl::Text>* rewardText[] = {&levelreward, &levelrewardTT, &levelrewardRM, &levelrewardHM};
     setText(*rewardText[int(f)], reward);
-    store().setInt("TotalGems", store().getInt("TotalGems") + 50);
+    store().addInt("TotalGems", 50);
     if (gm) {
       setText(gm->coinsText, store().getInt("TotalCoins"));
       setText(gm->gemsText, store().getInt("TotalGems"));

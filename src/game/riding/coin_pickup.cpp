@@ -13,8 +13,7 @@ void CoinPickup::onTriggerEnter(rl::Collider* other) {
   if (coinAnim) coinAnim->setActive(true);
   if (pickupAudio1) pickupAudio1->setActive(true);
   auto& s = rl::engine().store();
-  const int total = s.getInt("TotalCoins") + 10;
-  s.setInt("TotalCoins", total);
+  const int total = s.addInt("TotalCoins", 10);
   if (particalc50) particalc50->setActive(true);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->coinsText)
     gm->coinsText->text = rl::plainInt(total);

@@ -23,8 +23,7 @@ void GemsPickUp::onTriggerEnter(rl::Collider* other) {
   if (gemPickup) gemPickup->setActive(true);
   if (dimondAnim) dimondAnim->setActive(true);
   auto& s = rl::engine().store();
-  const int total = s.getInt("TotalGems") + 10;
-  s.setInt("TotalGems", total);
+  const int total = s.addInt("TotalGems", 10);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->gemsText)
     gm->gemsText->text = rl::formatFixed(total, 0);
   if (auto* mesh = gameObject()->getInChildren<rl::MeshRenderer>()) mesh->setEnabled(false);
