@@ -77,7 +77,7 @@ TEST_F(FlightTest, EnginePowerSetsTheCruiseAndLosingPowerStallsThePlane) {
   run(5);
   EXPECT_NEAR(controller->airspeed(), 181 * AeroplaneController::kAirspeedPerPower, 0.01f);
   controller->setMaxEnginePower(-5);
-  EXPECT_EQ(controller->maxEnginePower, 0);
+  EXPECT_EQ(controller->maxEnginePower(), 0);
   run(8);
   EXPECT_LT(controller->airspeed(), controller->stallSpeed);
   EXPECT_LT(plane->position().y, 95);  // sinking without lift

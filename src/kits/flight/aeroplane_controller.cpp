@@ -19,7 +19,7 @@ float approach(float v, float target, float step) {
 
 rl::Rigidbody* AeroplaneController::body() const { return gameObject()->getInParent<rl::Rigidbody>(); }
 
-void AeroplaneController::setMaxEnginePower(float power) { maxEnginePower = std::max(0.f, power); }
+void AeroplaneController::setMaxEnginePower(float power) { maxPower = std::max(0.f, power); }
 
 void AeroplaneController::move(float roll, float pitch, float yaw, float throttle) {
   roll_ = std::clamp(roll, -1.f, 1.f);
@@ -71,7 +71,7 @@ void AeroplaneController::fixedUpdate() {
 
 namespace {
 const auto reg = rl::Reflect<AeroplaneController, rl::Component>("AeroplaneController")
-                     .field("maxEnginePower", &AeroplaneController::maxEnginePower)
+                     .field("maxEnginePower", &AeroplaneController::maxPower)
                      .field("rollEffect", &AeroplaneController::rollEffect)
                      .field("pitchEffect", &AeroplaneController::pitchEffect)
                      .field("yawEffect", &AeroplaneController::yawEffect)

@@ -7,6 +7,7 @@
 // A plane under full power with no input flies straight and level. Disabling the component leaves
 // the body to the physics world: it glides on and falls.
 #include "engine/object.h"
+#include "kits/flight/plane_engine.h"
 
 namespace rl {
 class Rigidbody;
@@ -14,9 +15,9 @@ class Rigidbody;
 
 namespace rl::kits {
 
-class AeroplaneController : public rl::Component {
+class AeroplaneController : public rl::Component, public PlaneEngine {
  public:
-  float maxEnginePower = 99;  // power at full throttle; set through setMaxEnginePower
+  float maxPower = 99;        // power at full throttle (content: "maxEnginePower"); set through setMaxEnginePower
   float rollEffect = 1;       // how strongly the roll input rolls the plane
   float pitchEffect = 1;      // ... the pitch input pitches it
   float yawEffect = 0.2f;     // ... the yaw input turns it
@@ -29,8 +30,9 @@ class AeroplaneController : public rl::Component {
   static constexpr float kYawRate = 30.f;
   static constexpr float kBankedTurnRate = 45.f;    // degrees per second of turn with a wing straight down
 
-  void setMaxEnginePower(float power);  // negative powers are read as 0
-  float enginePower() const { return throttle_ * maxEnginePower; }
+  float maxEnginePower() const override { return maxPower; }
+  void setMaxEnginePower(float power) override;  // negative powers are read as 0
+  float enginePower() const { return throttle_ * maxPower; }
   float airspeed() const { return airspeed_; }
   float throttle() const { return throttle_; }
   // The pilot's input for the coming physics steps: roll +1 rolls right, pitch +1 pushes the nose

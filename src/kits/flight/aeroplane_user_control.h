@@ -5,11 +5,11 @@
 // the plane's two guns, which the game fires through the weapon system.
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "kits/weapons/weapons.h"
 
 namespace rl::kits {
 
 class AeroplaneController;
-class WeaponLauncher;
 
 class AeroplaneUserControl : public rl::Component {
  public:
