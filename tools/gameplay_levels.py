@@ -510,6 +510,8 @@ def scene():
     objects += [hud(), vehicle_canvas(), panels()]
     # Last, so that every screen, vehicle and level it sets up is already alive when it runs.
     objects.append(game_manager())
+    import gameplay_race  # the race circuit and its results panel, built with this script's helpers
+    gameplay_race.add_race(objects)
     return {"environment": {"skybox": "SkyDay"}, "objects": objects}
 
 

@@ -37,6 +37,7 @@ class GameManager : public rl::Component {
   rl::Ref<rl::GameObject> multiPlayerMode;
   rl::Ref<rl::GameObject> levelMode;
   rl::Ref<rl::GameObject> fxCamera;
+  rl::Ref<rl::Text> myraceReward;  // the race results panel's reward figure
 
   // ---- current level
   rl::Ref<rl::GameObject> activeLevel;

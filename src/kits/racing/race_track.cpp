@@ -37,6 +37,27 @@ glm::vec3 RaceTrack::pointAt(float distance, glm::vec3* heading) const {
   return a + dir * std::min(d - startOf_[i], len);
 }
 
+float RaceTrack::distanceOf(glm::vec3 p, float* lane) const {
+  if (lane) *lane = 0;
+  if (lapLength_ <= 0) return 0;
+  float best = -1, bestDistance = 0, bestLane = 0;
+  for (size_t i = 0; i < startOf_.size(); ++i) {
+    const glm::vec3 a = points_[i], b = points_[(i + 1) % points_.size()];
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    const glm::vec3 q = a + ab * t;
+    const float gap = glm::distance(p, q);
+    if (best >= 0 && gap >= best) continue;
+    best = gap;
+    bestDistance = startOf_[i] + t * std::sqrt(len2);
+    const glm::vec3 dir = len2 > 0 ? ab / std::sqrt(len2) : glm::vec3(0, 0, 1);
+    bestLane = glm::dot(p - q, glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir)));
+  }
+  if (lane) *lane = bestLane;
+  return bestDistance;
+}
+
 namespace {
 const auto reg = rl::Reflect<RaceTrack, rl::Component>("RaceTrack")
                      .field("waypoints", &RaceTrack::waypoints)

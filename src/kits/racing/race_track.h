@@ -19,6 +19,8 @@ class RaceTrack : public rl::Component {
   // The point `distance` metres along the line and the heading there. On a circuit the distance wraps
   // round each lap; on an open line it stops at the ends.
   glm::vec3 pointAt(float distance, glm::vec3* heading = nullptr) const;
+  // The distance along the line of the point nearest to p, and how far p lies right of the line there.
+  float distanceOf(glm::vec3 p, float* lane = nullptr) const;
   // Takes the waypoint positions again (the line is read once, when the track is created).
   void rebuild();
 

@@ -1,0 +1,169 @@
+#include "game/multiplayer/profile_controller.h"
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/format.h"
+#include "engine/reflect.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace game {
+
+namespace {
+rl::ProgressStore& store() { return rl::engine().store(); }
+rl::Log& log() { return rl::engine().platform.log; }
+void setInteractable(const rl::Ref<rl::Button>& b, bool on) {
+  if (b) b->interactable = on;
+}
+}  // namespace
+
+// ---- racer profile
+
+void ProfileController::awake() {
+  if (store().getInt("_profileImgIndex") == 0) {
+    store().setInt("_profileImgIndex", 1);
+    setInteractable(_right, false);
+  }
+  LoadValues();
+  time = store().getFloat("_time");
+}
+
+void ProfileController::LoadValues() {
+  if (store().hasKey("PlayerName") && playerName) playerName->setText(store().getString("PlayerName"));
+}
+
+void ProfileController::start() {
+  if (!playerName) return;
+  rl::Binding b;
+  b.target = gameObject();
+  b.op = "ProfileController.SetPlayerNameFromInputField";
+  playerName->onEndEdit.push_back(std::move(b));
+}
+
+void ProfileController::SetPlayerNameFromInputField() {
+  if (playerName) store().setString("PlayerName", playerName->text);
+}
+
+void ProfileController::onEnable() {
+  store().setInt("FirstTime", 1);
+  if (_win) _win->text = "N/A";
+  if (_lose) _lose->text = "N/A";
+  if (_total) _total->text = rl::plainInt(store().getInt("_total"));
+  if (rl::GameObject* next = _next.get()) {
+    const bool on = store().getInt("singlePlayer") != 1;
+    if (auto* img = next->get<rl::Image>()) img->setEnabled(on);
+    if (auto* btn = next->get<rl::Button>()) btn->setEnabled(on);
+    if (rl::GameObject* first = next->child(0)) first->setActive(on);
+  }
+}
+
+void ProfileController::update() {
+  time += rl::engine().time.deltaTime;
+  store().setFloat("_time", time);
+  updateTime(store().getFloat("_time"));
+}
+
+void ProfileController::updateTime(float tim) {
+  // Whole units of the span, cut rather than rounded, as a clock shows them.
+  const auto total = std::int64_t(double(tim));
+  const std::int64_t days = total / 86400, hours = total % 86400 / 3600, minutes = total % 3600 / 60,
+                     seconds = total % 60;
+  _timeTxt = "D:" + rl::formatD2(days) + "  " + rl::formatD2(hours) + ":" + rl::formatD2(minutes) + ":" +
+             rl::formatD2(seconds);
+  if (_TimerText) _TimerText->text = _timeTxt;
+}
+
+void ProfileController::_moveNext() {
+  const int i = store().getInt("_profileImgIndex");
+  if (i < 1 || i > 12) return;
+  setInteractable(_right, true);
+  store().setInt("_profileImgIndex", i + 1);
+  if (i + 1 == 13) setInteractable(_left, false);
+}
+
+void ProfileController::_moveBack() {
+  const int i = store().getInt("_profileImgIndex");
+  if (i < 1 || i > 13) return;
+  setInteractable(_left, true);
+  const int back = i - 1 < 1 ? 1 : i - 1;
+  store().setInt("_profileImgIndex", back);
+  if (back == 1) setInteractable(_right, false);
+}
+
+// ---- user card
+
+rl::Sprite* UserProfileController::picture(int i, const char* what) const {
+  if (i >= 0 && size_t(i) < avatar.size()) return avatar[size_t(i)].get();
+  log().warning(std::string("UserProfileController: ") + what + " " + rl::plainInt(i) +
+                " is past the avatar pictures; showing picture 0");
+  return avatar.empty() ? nullptr : avatar[0].get();
+}
+
+void UserProfileController::start() {
+  if (!store().hasKey("UserName")) store().setString("UserName", "Player123");
+  UpdateUserInfo();
+}
+
+void UserProfileController::UpdateUserInfo() {
+  rl::Sprite* pic = picture(store().getInt("SelectedAvatar"), "SelectedAvatar");
+  for (auto& img : userAvatar)
+    if (img) img->sprite = pic;
+  const std::string name = store().getString("UserName");
+  for (auto& t : UserName) {
+    if (!t) continue;
+    t->text = name;
+    log().info("Name is " + name);
+  }
+}
+
+void UserProfileController::AvatarSelection(int i) {
+  SelectedAvatar = i;
+  if (EditAvatar) EditAvatar->sprite = picture(i, "avatar");
+}
+
+void UserProfileController::SaveButtonPressed() {
+  store().setInt("SelectedAvatar", SelectedAvatar);
+  UpdateUserInfo();
+}
+
+void UserProfileController::OnEndEditString() {
+  const std::string name = EditUserName ? EditUserName->text : std::string();
+  store().setString("UserName", name);
+  log().info("Name is " + name);
+}
+
+namespace {
+const auto regProfile = rl::Reflect<ProfileController, rl::Component>("ProfileController")
+                            .field("playerName", &ProfileController::playerName)
+                            .field("_container", &ProfileController::_container)
+                            .field("x", &ProfileController::x)
+                            .field("_win", &ProfileController::_win)
+                            .field("_lose", &ProfileController::_lose)
+                            .field("_total", &ProfileController::_total)
+                            .field("_next", &ProfileController::_next)
+                            .field("_timeTxt", &ProfileController::_timeTxt)
+                            .field("_TimerText", &ProfileController::_TimerText)
+                            .field("time", &ProfileController::time)
+                            .field("_right", &ProfileController::_right)
+                            .field("_left", &ProfileController::_left)
+                            .op("LoadValues", &ProfileController::LoadValues)
+                            .op("SetPlayerNameFromInputField", &ProfileController::SetPlayerNameFromInputField)
+                            .op("updateTime", &ProfileController::updateTime)
+                            .op("_moveNext", &ProfileController::_moveNext)
+                            .op("_moveBack", &ProfileController::_moveBack);
+const auto regUser = rl::Reflect<UserProfileController, rl::Component>("UserProfileController")
+                         .field("avatar", &UserProfileController::avatar)
+                         .field("SelectedAvatar", &UserProfileController::SelectedAvatar)
+                         .field("EditAvatar", &UserProfileController::EditAvatar)
+                         .field("userAvatar", &UserProfileController::userAvatar)
+                         .field("EditUserName", &UserProfileController::EditUserName)
+                         .field("UserName", &UserProfileController::UserName)
+                         .op("UpdateUserInfo", &UserProfileController::UpdateUserInfo)
+                         .op("AvatarSelection", &UserProfileController::AvatarSelection)
+                         .op("SaveButtonPressed", &UserProfileController::SaveButtonPressed)
+                         .op("OnEndEditString", &UserProfileController::OnEndEditString);
+const auto regName = rl::Reflect<playername, rl::Component>("playername").field("_name", &playername::_name);
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/multiplayer/race_rewards.h"
+
+#include "engine/engine.h"
+#include "engine/format.h"
+#include "engine/ui.h"
+#include "game/gameplay/game_manager.h"
+#include "kits/analytics/analytics.h"
+#include "kits/racing/race_controller.h"
+
+namespace game {
+
+namespace {
+rl::ProgressStore& store() { return rl::engine().store(); }
+
+RaceRewards hooks;
+const bool registered = (rl::kits::setRaceHooks(&hooks), true);
+}  // namespace
+
+void RaceRewards::raceCreated(rl::kits::RaceController& race) {
+  race.laps = 1;
+  // The player races the rivals the versus screen showed: the opponent count of the race settings.
+  race.racers = race.opponents + 1;
+}
+
+void RaceRewards::lastLapCompleted(rl::kits::RaceController&, const rl::kits::Racer&) {
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Multi Player Mode  Completed");
+}
+
+void RaceRewards::playerFinished(rl::kits::RaceController&, int rank) { store().setInt("_mypos", rank); }
+
+void RaceRewards::resultsShown(rl::kits::RaceController& race) {
+  if (!race.giveReward) return;
+  race.giveReward = false;
+  const int pos = store().getInt("_mypos");
+  const int mm = store().getInt("MM");
+  int coins = kConsolationReward;
+  const char* logText = nullptr;
+  if (pos == 1 && mm == 0) {
+    coins = 3000, logText = "Easy Mode Reward";
+  } else if (pos == 1 && mm == 1) {
+    coins = 5000, logText = "Medium Mode Reward";
+  } else if (pos == 1 && mm == 2) {
+    coins = 8000, logText = "Difficult Mode Reward";
+  }
+  store().setInt("TotalCoins", store().getInt("TotalCoins") + coins);
+  if (GameManager* gm = GameManager::instance.get())
+    if (rl::Text* t = gm->myraceReward.get()) t->text = rl::plainInt(coins);
+  if (logText) rl::engine().platform.log.info(logText);
+}
+
+}  // namespace game

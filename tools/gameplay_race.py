@@ -1,0 +1,98 @@
+"""The circuit race of "GamePlay": the race controller of the circuit kit with its racing line, start grid
+and car models, the lap, position and countdown texts, and the race results panel with the reward figure.
+
+tools/gameplay_levels.py calls add_race(objects) on the finished list of scene roots; the race runs on
+the two race tracks that script lays out (x = 3000, along +z) and a return road beside them.
+"""
+from gameplay_levels import asset, bind, button, comp, obj, text  # the level generator's small builders
+
+# The racing line, one lap: up both tracks, round the north bend, down the return road, round the south
+# bend and back over the start line (the first point). Height 1: the cars ride just above the road.
+LINE = [(3000, -240), (3000, 980), (3010, 995), (3030, 995), (3040, 980), (3040, -285), (3030, -300),
+        (3010, -300), (3000, -285)]
+GRID_SLOTS = 8                # the kit's largest field: the player and seven computer racers
+GRID_GAP, GRID_LANE = 8, 3    # metres between rows, and either side of the line
+CARS = [("RaceCarEmber", "PaintEmber"), ("RaceCarCobalt", "PaintCobalt"), ("RaceCarMoss", "PaintMoss"),
+        ("RaceCarViolet", "PaintViolet")]
+RACE = "/MultiplayerRace/RaceDirector"
+RESULTS = "/Panels/RaceWinPanel"
+
+
+def grid():
+    """Two columns behind the line, front row first; the last slot the field uses is the player's."""
+    slots = []
+    for i in range(GRID_SLOTS):
+        z = LINE[0][1] - 4 - GRID_GAP * (i // 2) - (GRID_GAP / 2) * (i % 2)
+        slots.append(obj(f"Slot{i + 1}", position=[3000 + (GRID_LANE if i % 2 else -GRID_LANE), 1, z]))
+    return slots
+
+
+def car(name, paint):
+    return obj(name, [comp("Rigidbody", useGravity=False, mass=300),
+                      comp("BoxCollider", isTrigger=True, size=[1.8, 1.2, 3.6]),
+                      comp("CarController", acceleration=9),
+                      comp("MeshRenderer", materials=[asset(paint)])], active=False)
+
+
+def road(name, x, z, length_x, length_z):
+    return obj(name, [comp("BoxCollider", size=[length_x, 2, length_z]),
+                      comp("MeshRenderer", materials=[asset("TrackDirt")])], position=[x, -1, z])
+
+
+def director():
+    return obj("RaceDirector", [comp(
+        "RaceController",
+        track=f"{RACE}/RacingLine",
+        startPositions=[f"{RACE}/Grid/Slot{i + 1}" for i in range(GRID_SLOTS)],
+        cars=[f"{RACE}/CarModels/{n}" for n, _ in CARS], field=f"{RACE}/Field",
+        startDelay=3, resultsDelay=3, cruiseSpeed=150,
+        lapText="/HUD/RaceInfo/Lap", positionText="/HUD/RaceInfo/Pos", countdownText="/HUD/RaceInfo/Countdown",
+        resultsPanel=RESULTS, resultRows=[f"{RESULTS}/Standings/Row{i + 1}" for i in range(GRID_SLOTS)])],
+        children=[
+            obj("RacingLine", [comp("RaceTrack", closed=True,
+                                    waypoints=[f"{RACE}/RacingLine/Point{i}" for i in range(len(LINE))])],
+                children=[obj(f"Point{i}", position=[x, 1, z]) for i, (x, z) in enumerate(LINE)]),
+            obj("Grid", children=grid()),
+            obj("CarModels", children=[car(n, p) for n, p in CARS]),
+            obj("Field"),
+            road("ReturnRoad", 3040, 347.5, 16, 1305),
+            road("NorthBend", 3020, 995, 56, 16),
+            road("SouthBend", 3020, -300, 56, 16),
+            road("TrackBridge", 3000, 350, 16, 100),
+        ])
+
+
+def results_panel():
+    return obj("RaceWinPanel", active=False, children=[
+        text("Title", "RACE OVER"),
+        obj("Standings", children=[text(f"Row{i + 1}", "", active=False) for i in range(GRID_SLOTS)]),
+        obj("Reward", children=[text("Caption", "REWARD"), text("Amount", "0")]),
+        button("Restart", "RACE AGAIN", "/UIManager", "UIManager.Restart"),
+        button("Menu", "MENU", "/UIManager", "UIManager.Menu"),
+    ])
+
+
+def _find(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+    raise KeyError(f"gameplay_race: the scene has no object {name!r}")
+
+
+def _replace_child(parent, name, new):
+    kids = parent.setdefault("children", [])
+    for i, c in enumerate(kids):
+        if c.get("name") == name:
+            kids[i] = new
+            return
+    kids.append(new)
+
+
+def add_race(objects):
+    """Puts the race into the scene roots built by the level generator."""
+    _replace_child(_find(objects, "MultiplayerRace"), "RaceDirector", director())
+    _replace_child(_find(objects, "Panels"), "RaceWinPanel", results_panel())
+    race_info = _find(_find(objects, "HUD")["children"], "RaceInfo")
+    _replace_child(race_info, "Countdown", text("Countdown", "3", active=False))
+    manager = next(c for c in _find(objects, "GameManager")["components"] if c["class"] == "GameManager")
+    manager["myraceReward"] = f"{RESULTS}/Reward/Amount"
