@@ -42,7 +42,7 @@ void RaceRewards::resultsShown(rl::kits::RaceController& race) {
   } else if (pos == 1 && mm == 2) {
     coins = 8000, logText = "Difficult Mode Reward";
   }
-  store().setInt("TotalCoins", store().getInt("TotalCoins") + coins);
+  store().addInt("TotalCoins", coins);
   if (GameManager* gm = GameManager::instance.get())
     if (rl::Text* t = gm->myraceReward.get()) t->text = rl::plainInt(coins);
   if (logText) rl::engine().platform.log.info(logText);
