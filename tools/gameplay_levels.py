@@ -14,6 +14,8 @@ import json
 import os
 import sys
 
+from result_ads import add_rewarded_videos  # the result screens' rewarded videos
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "scenes", "GamePlay.json")
 
@@ -507,7 +509,7 @@ def scene():
         obj("FreeRideLevels", children=free_ride_levels()),
     ]
     objects += race_content()
-    objects += [hud(), vehicle_canvas(), panels()]
+    objects += [hud(), vehicle_canvas(), add_rewarded_videos(panels())]
     # Last, so that every screen, vehicle and level it sets up is already alive when it runs.
     objects.append(game_manager())
     import gameplay_race  # the race circuit and its results panel, built with this script's helpers

@@ -20,6 +20,7 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "MainMenu.json")
 sys.path.insert(0, HERE)
 from gameplay_levels import CAREER, VEHICLES  # noqa: E402  (the ground levels and vehicles the menu offers)
 from gameplay_levels import asset, comp, obj  # noqa: E402  (the same small builders)
+from menu_ads import add_rewarded_video  # noqa: E402  (the free-coins video)
 
 # ---------------------------------------------------------------------------------------------------
 # Tables
@@ -540,7 +541,7 @@ def scene():
         # Last, so that every panel, list and model it sets up is already alive when it is created.
         controller(),
     ]
-    return {"objects": objects}
+    return {"objects": add_rewarded_video(objects)}
 
 
 def dump(x, indent=0):

@@ -5,6 +5,7 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/ads/ads_manager.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -495,6 +496,12 @@ void MainMenuScript::OnRewardedComplete() {
   showCoins(CurrencyText);
 }
 
+void MainMenuScript::ShowVideoOffer() {
+  const bool ready = AdsManager::Instance && AdsManager::Instance->RewardedAdReady();
+  show(videoIsAvailable, ready);
+  show(videoIsNotAvailable, !ready);
+}
+
 void MainMenuScript::DeactiveCutScene() {
   show(_cutScene, false);
   show(_cam, true);
@@ -714,6 +721,7 @@ const auto reg =
         .op("loadGamePlay", &M::loadGamePlay)
         // rewards, cut-scene
         .op("OnRewardedComplete", &M::OnRewardedComplete)
+        .op("ShowVideoOffer", &M::ShowVideoOffer)
         .op("DeactiveCutScene", &M::DeactiveCutScene)
         .op("ActivedailyReward", &M::ActivedailyReward)
         .op("activeCutScene", &M::activeCutScene)

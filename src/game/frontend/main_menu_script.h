@@ -236,6 +236,9 @@ class MainMenuScript : public rl::Component {
 
   // ---- rewards, cut-scene
   void OnRewardedComplete();
+  // The free-coins offer: videoIsAvailable while the ad controller has a rewarded ad to show, else
+  // videoIsNotAvailable. The offer's watch button asks for the video; its reward comes back here.
+  void ShowVideoOffer();
   void DeactiveCutScene();
   rl::Routine ActivedailyReward();
 
