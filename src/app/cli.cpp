@@ -12,6 +12,7 @@
 #include "app/scenario.h"
 #include "app/screen.h"
 #include "app/session.h"
+#include "app/targets.h"
 
 namespace rl::app {
 
@@ -81,7 +82,12 @@ std::string findTour(const std::string& contentDir) {
   return "";
 }
 
-int demo(const content::ContentLibrary& lib, bool verbose) {
+struct DemoOptions {
+  bool verbose = false;
+  bool fast = false;
+};
+
+int demo(const content::ContentLibrary& lib, const DemoOptions& d) {
   const std::string tour = findTour(lib.dir());
   if (tour.empty()) {
     std::cout << "ridgeline: no tour found (looked for scenarios/tour.scn beside " << lib.dir() << ")\n";
@@ -91,10 +97,13 @@ int demo(const content::ContentLibrary& lib, bool verbose) {
   ScriptResult r;
   try {
     SessionOptions so;
-    so.verbose = verbose;
+    so.verbose = d.verbose;
     Session s(lib, std::move(so));
     ScriptOptions opt;
     opt.narrate = true;
+    // A person reading along at a terminal gets a moment per step; a pipe gets it all at once.
+    opt.pauseSeconds = !d.fast && ::isatty(1) ? 1.5 : 0;
+    opt.showChecks = d.verbose;
     r = runScript(s, in, tour, opt);
   } catch (const std::exception& e) {
     r = {ScriptResult::Error, tour + ": " + e.what()};
@@ -107,12 +116,18 @@ int demo(const content::ContentLibrary& lib, bool verbose) {
   return 0;
 }
 
-int inspectScene(const content::ContentLibrary& lib, const std::string& scene) {
+int inspectScene(const content::ContentLibrary& lib, const std::string& scene, const std::string& path,
+                 int depth) {
   try {
     Session s(lib, SessionOptions{});
     s.loadScene(scene);
     std::cout << "scene " << scene << " (build index " << s.engine().sceneIndex(scene) << ")\n";
-    printScene(s.engine(), std::cout);
+    if (path.empty()) {
+      for (Realm r : {Realm::Scene, Realm::Persistent})
+        for (auto& root : s.engine().roots(r)) printObject(*root, std::cout, true, 0, depth);
+    } else {
+      printObject(*resolveTarget(s.engine(), path), std::cout, true, 0, depth);
+    }
     return 0;
   } catch (const std::exception& e) {
     std::cout << "ridgeline: " << e.what() << "\n";
@@ -147,6 +162,8 @@ int main(int argc, char** argv) {
   playCmd->add_flag("--fresh", po.fresh, "start from an empty save; the old one is moved aside, not deleted");
   playCmd->add_flag("--realtime", po.realtime, "pace frames to real time while waiting");
   playCmd->add_flag("--verbose", po.verbose, "print the game's log as it happens");
+  playCmd->add_option("--record", po.recordPath,
+                      "write the session as a scenario script that `ridgeline run` replays to the same end");
 
   std::vector<std::string> files;
   bool verbose = false;
@@ -157,26 +174,39 @@ int main(int argc, char** argv) {
                    "echo each command with the frame and game time, and the game's log");
   runCmd->add_option("FILE", files, "scenario scripts")->required();
 
+  DemoOptions demoOpt;
   CLI::App* demoCmd = app.add_subcommand("demo", "a narrated tour of the game (scenarios/tour.scn)");
   contentOption(demoCmd);
-  demoCmd->add_flag("--verbose", verbose, "also print the game's log");
+  demoCmd->add_flag("--verbose", demoOpt.verbose, "also print the checks and the game's log");
+  demoCmd->add_flag("--fast", demoOpt.fast, "no pauses between the steps");
 
-  std::string scene;
-  CLI::App* inspectCmd = app.add_subcommand("inspect", "print a scene's objects, components and fields");
+  std::string scene, inspectPath;
+  int depth = -1;
+  CLI::App* inspectCmd =
+      app.add_subcommand("inspect", "print a scene's objects, components and fields (or a subtree of it)");
   contentOption(inspectCmd);
   inspectCmd->add_option("SCENE", scene, "scene name")->required();
+  inspectCmd->add_option("PATH", inspectPath, "only this object and what is under it (a target: Path/To/Object, Name)");
+  inspectCmd->add_option("--depth", depth, "levels of children to print (0: the object alone)")
+      ->check(CLI::NonNegativeNumber);
+
+  CLI::App* helpCmd = app.add_subcommand("help", "this help (as --help)");
 
   try {
     app.parse(argc, argv);
+    if (helpCmd->parsed()) {
+      std::cout << app.help();
+      return 0;
+    }
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     CLI::App* where = &app;
-    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd})
+    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd, helpCmd})
       if (sub->parsed()) where = sub;
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
-      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect)";
+      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
@@ -185,10 +215,14 @@ int main(int argc, char** argv) {
 
   auto lib = openContent(contentDir);
   if (!lib) return 2;
-  if (playCmd->parsed()) return play(*lib, po, std::cin, std::cout, ::isatty(0));
+  if (playCmd->parsed()) {
+    const char* noColor = std::getenv("NO_COLOR");
+    po.colour = ::isatty(1) && !(noColor && *noColor);
+    return play(*lib, po, std::cin, std::cout, ::isatty(0));
+  }
   if (runCmd->parsed()) return runFiles(*lib, files, verbose);
-  if (demoCmd->parsed()) return demo(*lib, verbose);
-  return inspectScene(*lib, scene);
+  if (demoCmd->parsed()) return demo(*lib, demoOpt);
+  return inspectScene(*lib, scene, inspectPath, depth);
 }
 
 }  // namespace rl::app

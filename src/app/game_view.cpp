@@ -163,6 +163,12 @@ std::string whyNotYet(Engine& e, const GameObject& g) {
   return "";
 }
 
+bool isDebugLine(const std::string& text) {
+  for (const char* trace : {"FLying Mode Pref", "Mode flags at the ramp list"})
+    if (text.rfind(trace, 0) == 0) return true;
+  return false;
+}
+
 void printView(Session& s, std::ostream& out) {
   if (std::string status = s.status().line(s.engine()); !status.empty()) out << "== " << status << " ==\n";
   printScreen(s.engine(), out);

@@ -29,6 +29,10 @@ std::string whyNotYet(Engine& e, const GameObject& g);
 enum class IntroPhase { None, Mission, Countdown };
 IntroPhase introPhase(Engine& e);
 
+// A trace the game writes to the error log though nothing is wrong (the mode flags at a menu refresh):
+// it stays in the log, and the prompt shows it only with --verbose.
+bool isDebugLine(const std::string& text);
+
 class Session;
 // The status line (when there is one) above the screen, as `show` and the prompt print them.
 void printView(Session& s, std::ostream& out);

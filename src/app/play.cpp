@@ -2,16 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <set>
+#include <cctype>
+#include <functional>
+#include <sstream>
 
 #include "app/content_api.h"
 #include "app/errors.h"
 #include "app/game_view.h"
+#include "app/help.h"
+#include "app/line_editor.h"
 #include "app/scenario.h"
 #include "app/screen.h"
 #include "app/session.h"
+#include "app/targets.h"
+#include "app/tokens.h"
+#include "engine/format.h"
 
 namespace rl::app {
 
@@ -19,26 +28,154 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void printHelp(std::ostream& out) {
-  out << "Commands (one per line; words with blanks go in double quotes):\n";
-  for (const CommandInfo* c : allCommands()) {
-    std::string u = c->usage;
-    if (u.size() < 44) u.resize(44, ' ');
-    out << "  " << u << "  " << c->summary << "\n";
-  }
-  out << "  help                                          this list\n"
-         "  quit                                          save and leave\n"
-         "Expectation forms (after `expect` or `until`), OP one of == != < <= > >=:\n";
-  for (const ExpectInfo* e : allExpectations()) out << "  " << e->usage << "\n";
-  out << "TARGET: Path/To/Object, Name, Class.field[i], #Class or Player; KEY: Name, @field or @field+N.\n";
-}
-
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return "";
   return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
+
+// Colours for a person at a terminal: errors red, checks that held green, the status line bold and
+// the numbers of the widgets that take input yellow. None when NO_COLOR is set or output is piped.
+struct Paint {
+  bool on = false;
+  std::string wrap(const char* code, const std::string& s) const {
+    return on ? "\033[" + std::string(code) + "m" + s + "\033[0m" : s;
+  }
+  std::string error(const std::string& s) const { return wrap("31", s); }
+  std::string good(const std::string& s) const { return wrap("32", s); }
+  std::string notice(const std::string& s) const { return wrap("36", s); }
+  // The screen as printed, with its status line and widget numbers marked.
+  std::string screen(const std::string& text) const {
+    if (!on) return text;
+    std::istringstream lines(text);
+    std::string line, out;
+    while (std::getline(lines, line)) {
+      if (line.rfind("== ", 0) == 0) {
+        line = wrap("1", line);
+      } else if (size_t at = line.find_first_not_of(' ');
+                 at != std::string::npos && line[at] == '[' && at + 1 < line.size() && std::isdigit(line[at + 1])) {
+        size_t close = line.find(']', at);
+        line = line.substr(0, at) + wrap("33", line.substr(at, close - at + 1)) + line.substr(close + 1);
+      }
+      out += line + "\n";
+    }
+    return out;
+  }
+};
+
+// The session as a scenario that `ridgeline run` replays to the same end: the store it started
+// from, the commands that went through with the frames that passed between them, and closing
+// expectations for where it ended.
+class Recorder {
+ public:
+  Recorder(Session& s, std::ostream* file) : s_(s), file_(file) {}
+  bool on() const { return file_ != nullptr; }
+
+  void start() {
+    if (!file_) return;
+    *file_ << "# Recorded at the ridgeline prompt; `ridgeline run` replays it.\n";
+    for (const PrefEntry& p : s_.engine().store().entries()) {
+      switch (p.type) {
+        case PrefType::Int:
+          *file_ << "pref set " << p.key << " int " << p.i << "\n";
+          break;
+        case PrefType::Float:
+          *file_ << "pref set " << p.key << " float " << formatGeneral(p.f) << "\n";
+          break;
+        case PrefType::String:
+          *file_ << "pref set " << p.key << " string " << quote(p.s) << "\n";
+          break;
+      }
+    }
+    *file_ << "launch\n";
+    accounted_ = s_.framesRun() - 1;  // the first frame play runs by itself
+  }
+  void before() { frames(); }
+  void command(const std::string& text) {
+    if (!file_) return;
+    *file_ << text << "\n";
+    accounted_ = s_.framesRun();
+  }
+  void finish() {
+    if (!file_) return;
+    frames();
+    Engine& e = s_.engine();
+    if (!e.activeSceneName().empty()) *file_ << "expect scene " << e.activeSceneName() << "\n";
+    ProgressStore& store = e.store();
+    *file_ << "expect pref TotalCoins == " << store.getInt("TotalCoins") << "\n";
+    *file_ << "expect pref TotalGems == " << store.getInt("TotalGems") << "\n";
+    for (const PrefEntry& p : store.entries())
+      if (p.type == PrefType::Int && p.key.find("nlocked") != std::string::npos)
+        *file_ << "expect pref " << p.key << " == " << p.i << "\n";
+    file_->flush();
+  }
+
+ private:
+  void frames() {
+    if (!file_) return;
+    const uint64_t now = s_.framesRun();
+    if (now > accounted_) *file_ << "frames " << (now - accounted_) << "\n";
+    accounted_ = now;
+  }
+  Session& s_;
+  std::ostream* file_;
+  uint64_t accounted_ = 0;
+};
+
+// Tab completion: the commands first, then the names on screen and the numbers of its widgets.
+std::vector<std::string> completions(Session& s, const std::vector<std::string>& before) {
+  std::vector<std::string> out;
+  if (before.empty()) {
+    for (const CommandInfo* c : allCommands()) out.push_back(c->name);
+    for (const char* w : {"help", "quit"}) out.emplace_back(w);
+    return out;
+  }
+  if (before[0] == "help") return {"script", "keys"};
+  if ((before[0] == "expect" || before[0] == "until") && before.size() == 1) {
+    for (const ExpectInfo* e : allExpectations()) out.push_back(e->name);
+    return out;
+  }
+  if (before[0] == "key" && before.size() == 1) return {"up", "down", "left", "right", "space", "w", "a", "s", "d"};
+  std::set<std::string> names;
+  for (GameObject* g : numberedWidgets(s.engine())) names.insert(g->name());
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    if (!g->activeInHierarchy() || g->destroyed()) return;
+    names.insert(g->name());
+    for (size_t i = 0; i < g->childCount(); ++i) walk(g->child(i));
+  };
+  for (Realm r : {Realm::Scene, Realm::Persistent})
+    for (auto& root : s.engine().roots(r)) walk(root.get());
+  names.insert("Player");
+  out.assign(names.begin(), names.end());
+  return out;
+}
+
+// What the game said since the last look: errors it logged (not its debug lines, nor anything
+// when --verbose already printed the log) and addresses it opened in the browser.
+class Notices {
+ public:
+  explicit Notices(Session& s) : s_(s) { mark(); }
+  void mark() {
+    logSeen_ = s_.log().size();
+    urlsSeen_ = s_.openedUrls().size();
+  }
+  void print(std::ostream& out, const Paint& paint) {
+    const auto& log = s_.log();
+    if (!s_.verbose())
+      for (size_t i = logSeen_; i < log.size(); ++i)
+        if (log[i].level == LogEntry::Error && !isDebugLine(log[i].text))
+          out << paint.error("game error: " + log[i].text) << "\n";
+    const auto urls = s_.openedUrls();
+    for (size_t i = urlsSeen_; i < urls.size(); ++i)
+      out << paint.notice("(opened in the browser: " + urls[i] + ")") << "\n";
+    mark();
+  }
+
+ private:
+  Session& s_;
+  size_t logSeen_ = 0, urlsSeen_ = 0;
+};
 
 }  // namespace
 
@@ -89,14 +226,32 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   Session session(lib, std::move(so));
   Scenario sc(session);
 
+  Paint paint;
+  paint.on = opt.colour;
   auto report = [&](std::exception_ptr e) {
     std::string msg;
     ScriptResult::Outcome o = classify(e, &msg);
-    out << (o == ScriptResult::Failed ? "failed: " : "error: ") << msg << "\n";
+    out << paint.error((o == ScriptResult::Failed ? "failed: " : "error: ") + msg) << "\n";
+  };
+  auto view = [&] {
+    std::ostringstream screen;
+    printView(session, screen);
+    out << paint.screen(screen.str());
   };
 
+  std::ofstream recordFile;
+  if (!opt.recordPath.empty()) {
+    recordFile.open(opt.recordPath);
+    if (!recordFile) {
+      out << "ridgeline: cannot write the record " << opt.recordPath << "\n";
+      return 2;
+    }
+  }
+  Recorder record(session, recordFile.is_open() ? &recordFile : nullptr);
+  Notices notices(session);
+
   out << "Ridgeline " << RIDGELINE_VERSION << " (save: " << path
-      << "). Type help for the commands, quit to leave.\n";
+      << "). Type help for how to play, quit to leave.\n";
   if (session.engine().buildList().empty()) {
     out << "The content in " << lib.dir() << " has an empty build list: there is no scene to launch.\n";
   } else {
@@ -108,26 +263,36 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
       report(std::current_exception());
     }
   }
-  printView(session, out);
+  record.start();
+  notices.print(out, paint);
+  view();
 
+  const std::string history =
+      terminal ? (fs::path(path).parent_path() / "history").string() : std::string();
+  LineReader reader(in, terminal, history, [&](const std::vector<std::string>& before) {
+    return completions(session, before);
+  });
   std::string line;
-  while (true) {
-    if (terminal) out << "> " << std::flush;
-    if (!std::getline(in, line)) break;
+  while (reader.read(terminal ? "> " : "", line)) {
     const std::string text = trim(line);
     if (text.empty() || text[0] == '#') continue;
     if (!terminal) out << "> " << text << "\n";
     if (text == "quit" || text == "exit") break;
-    if (text == "help") {
-      printHelp(out);
+    if (text == "help" || text.rfind("help ", 0) == 0) {
+      const std::string topic = trim(text.substr(4));
+      if (!printHelp(out, topic)) out << paint.error("error: no help on '" + topic + "' (help, help script, help keys)") << "\n";
       continue;
     }
     std::string first;
+    record.before();
     try {
       auto words = tokenize(text);
       first = words.empty() ? "" : words[0].text;
       sc.execute(words);
-      if (first == "expect") out << "ok\n";
+      if (first == "expect") out << paint.good("ok") << "\n";
+      // Only what went through replays: a refused press changed nothing.
+      static const std::set<std::string> looks = {"show", "inspect", "prefs"};
+      if (!looks.count(first)) record.command(text);
       // At the prompt the game goes on after the player's input, so a click that opens a panel or
       // switches scenes shows at once. Scripts keep the exact frame count they say.
       static const std::set<std::string> inputs = {"press", "press-op", "slide", "type", "toggle", "call",
@@ -139,19 +304,20 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
         if (session.engine().sceneLoads() != loads) session.frame();
       }
     } catch (const std::invalid_argument& e) {
-      out << "error: " << e.what() << "\n";
+      out << paint.error(std::string("error: ") + e.what()) << "\n";
       continue;
     } catch (...) {
       report(std::current_exception());
     }
+    notices.print(out, paint);
     if (session.engine().platform.quitRequested()) {
       out << "The game quit.\n";
       break;
     }
     // Commands that only look change nothing on the screen.
-    if (first != "show" && first != "inspect" && first != "prefs" && first != "expect")
-      printView(session, out);
+    if (first != "show" && first != "inspect" && first != "prefs" && first != "expect") view();
   }
+  record.finish();
   try {
     session.shutdown();
   } catch (const std::exception& e) {

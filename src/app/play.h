@@ -14,6 +14,8 @@ struct PlayOptions {
   bool fresh = false;    // put the old save aside and start from an empty one
   bool realtime = false;
   bool verbose = false;
+  bool colour = false;     // colour the prompt's output (a terminal without NO_COLOR)
+  std::string recordPath;  // write the session as a scenario script there
 };
 
 // The player's save: $XDG_DATA_HOME/ridgeline/save.db, else ~/.local/share/ridgeline/save.db.

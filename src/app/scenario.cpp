@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <istream>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <ostream>
 
 #include "app/errors.h"
@@ -31,20 +33,21 @@ std::string trim(std::string_view s) {
 }
 }  // namespace
 
-bool registerCommand(std::string name, CommandHandler run, std::string usage, std::string summary) {
+bool registerCommand(std::string name, CommandHandler run, std::string usage, std::string summary,
+                     std::string example) {
   auto& t = commandTable();
   assert(!t.count(name) && "scenario command registered twice");
   if (usage.empty()) usage = name;
-  CommandInfo info{name, std::move(usage), std::move(summary), std::move(run)};
+  CommandInfo info{name, std::move(usage), std::move(summary), std::move(run), std::move(example)};
   t.emplace(std::move(name), std::move(info));
   return true;
 }
 
-bool registerExpectation(std::string name, ExpectHandler check, std::string usage) {
+bool registerExpectation(std::string name, ExpectHandler check, std::string usage, std::string example) {
   auto& t = expectTable();
   assert(!t.count(name) && "expectation form registered twice");
   if (usage.empty()) usage = name;
-  ExpectInfo info{name, std::move(usage), std::move(check)};
+  ExpectInfo info{name, std::move(usage), std::move(check), std::move(example)};
   t.emplace(std::move(name), std::move(info));
   return true;
 }
@@ -151,6 +154,7 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
   std::string line;
   int lineNo = 0;
   bool stepOpen = false;
+  bool saidAny = false;
   auto endStep = [&] {
     if (stepOpen) printView(s, s.out());
     stepOpen = false;
@@ -164,7 +168,12 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
                                        std::to_string(nul + 1) + ": a script is plain text"};
     const std::string text = trim(line);
     if (opt.narrate && text.rfind("# say:", 0) == 0) {
+      const bool first = !stepOpen && !saidAny;
       endStep();
+      s.out().flush();
+      if (!first && opt.pauseSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(opt.pauseSeconds));
+      saidAny = true;
       s.out() << "\n" << trim(std::string_view(text).substr(6)) << "\n";
       stepOpen = true;
       continue;
@@ -180,7 +189,7 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
       if (s.verbose())
         s.out() << "[frame " << s.engine().time.frameCount
                 << ", t=" << formatFixed(s.engine().time.gameTime, 2) << "s] " << cutLongWords(text) << "\n";
-      else if (opt.narrate)
+      else if (opt.narrate && (opt.showChecks || words[0].text != "expect"))
         s.out() << "  > " << cutLongWords(text) << "\n";
       sc.execute(words);
     } catch (...) {

@@ -39,18 +39,21 @@ struct CommandInfo {
   std::string usage;    // "press TARGET"
   std::string summary;  // one line for `help`
   CommandHandler run;
+  std::string example;  // "press MenuCanvas/MainPanel/Play" for `help script`; the usage when empty
 };
 struct ExpectInfo {
   std::string name;
   std::string usage;  // "text TARGET OP \"STRING\""
   ExpectHandler check;
+  std::string example;  // "text HUD/Wallet/CoinsText == \"500\"" (without `expect`)
 };
 
 // Returns true so that the call can initialise a constant at namespace scope. A name registered
 // twice is a programming error. The usage (the name when empty) is what a malformed use is told and
 // what `help` lists.
-bool registerCommand(std::string name, CommandHandler run, std::string usage = "", std::string summary = "");
-bool registerExpectation(std::string name, ExpectHandler check, std::string usage = "");
+bool registerCommand(std::string name, CommandHandler run, std::string usage = "", std::string summary = "",
+                     std::string example = "");
+bool registerExpectation(std::string name, ExpectHandler check, std::string usage = "", std::string example = "");
 const CommandInfo* findCommand(std::string_view name);
 const ExpectInfo* findExpectation(std::string_view name);
 std::vector<const CommandInfo*> allCommands();     // by name
@@ -100,6 +103,10 @@ struct ScriptOptions {
   // Tour mode: "# say: TEXT" lines are printed as narration, each command is echoed, and the
   // screen is shown at the end of each narrated step.
   bool narrate = false;
+  // With narration: real seconds to pause before each narrated step after the first (a person
+  // reading along), and whether the checks (`expect` lines) are echoed too.
+  double pauseSeconds = 0;
+  bool showChecks = true;
 };
 ScriptResult runScript(Session& s, std::istream& in, const std::string& file, const ScriptOptions& opt = {});
 

@@ -162,7 +162,7 @@ bool acceptsInput(const GameObject& g) {
   return isHoldable(g);
 }
 
-void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth) {
+void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth, int maxDepth) {
   const std::string pad(size_t(depth) * 2, ' ');
   out << pad << objectLine(g) << "\n";
   for (auto& c : g.components()) {
@@ -171,8 +171,8 @@ void printObject(const GameObject& g, std::ostream& out, bool withChildren, int 
     for (const FieldInfo* f : ci.allFields())
       out << pad << "      " << f->name << " = " << showValue(f->get(*c), &f->type) << "\n";
   }
-  if (withChildren) {
-    for (auto& ch : g.children()) printObject(*ch, out, true, depth + 1);
+  if (withChildren && maxDepth != 0) {
+    for (auto& ch : g.children()) printObject(*ch, out, true, depth + 1, maxDepth < 0 ? -1 : maxDepth - 1);
   } else if (g.childCount()) {
     std::string kids;
     for (auto& ch : g.children()) kids += (kids.empty() ? "" : ", ") + ch->name();

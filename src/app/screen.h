@@ -34,8 +34,9 @@ bool isHoldable(const GameObject& g);
 // Kits with held controls of their own (a fire button) name their class once at start-up.
 bool registerHoldable(std::string className);
 
-// The object, its components and their fields; with children, the whole subtree.
-void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth = 0);
+// The object, its components and their fields; with children, the subtree down to maxDepth levels
+// below the object (all of it when negative), the children past that named on one line.
+void printObject(const GameObject& g, std::ostream& out, bool withChildren, int depth = 0, int maxDepth = -1);
 // Every root of the active scene and of the objects kept across loads, with children.
 void printScene(Engine& e, std::ostream& out);
 

@@ -137,6 +137,7 @@ void Session::frame() {
     nextFrameAt_ += step;
   }
   contentFault_.clear();
+  ++framesRun_;
   engine_->frame();
   if (!contentFault_.empty()) {
     std::string msg;

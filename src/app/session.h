@@ -61,6 +61,8 @@ class Session {
   // scene whose content is broken, with the content's reason.
   void frame();
   void frames(int n);
+  // Frames run since the session began, across relaunches.
+  uint64_t framesRun() const { return framesRun_; }
   // The number of frames that make up `seconds` of real time.
   int framesFor(double seconds) const;
   // Runs frames for `seconds` of real time, or until `done` holds (checked before each frame).
@@ -88,6 +90,7 @@ class Session {
   bool interactive_;
   std::unique_ptr<Engine> engine_;
   StatusBoard status_;
+  uint64_t framesRun_ = 0;
   bool launched_ = false;
   bool shutDown_ = false;
   std::vector<LogEntry> log_;

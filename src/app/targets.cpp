@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/errors.h"
+#include "app/game_view.h"
 #include "app/screen.h"
 #include "app/tokens.h"
 
@@ -100,9 +101,11 @@ GameObject* byName(Engine& e, std::string_view name, Purpose purpose) {
     if (usable.size() == 1) return usable[0];
   }
   const std::string n = std::to_string(found.size());
-  if (visible.empty())
+  if (visible.empty()) {
+    const std::string wait = purpose == Purpose::Act ? whyNotYet(e, *hidden[0]) : std::string();
     throw ScriptError(n + " objects are named '" + std::string(name) + "' and none is active in the scene (" +
-                      pathList(hidden, 4) + "); write a path");
+                      pathList(hidden, 4) + ")" + (wait.empty() ? "; write a path" : "; " + wait));
+  }
   throw ScriptError(std::to_string(visible.size()) + " visible objects are named '" + std::string(name) +
                     "': " + pathList(visible, 8) +
                     (hidden.empty() ? "" : " (and " + std::to_string(hidden.size()) + " hidden)") +

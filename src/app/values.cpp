@@ -18,9 +18,10 @@ constexpr double kEps = 0.0001;
 std::string showHandle(Handle h) {
   Object* o = detail::resolve(h);
   if (!o) return "none";
+  // Whole paths: a reader can type them as targets, and twins on other panels stay apart.
   if (auto* c = dynamic_cast<Component*>(o))
-    return "'" + (c->gameObject() ? c->gameObject()->name() : std::string("?")) +
-           "':" + registry::of(*c).name;
+    return "'" + (c->gameObject() ? pathOf(c->gameObject()) : std::string("?")) + "':" + registry::of(*c).name;
+  if (auto* g = dynamic_cast<GameObject*>(o)) return "'" + pathOf(g) + "'";
   return "'" + o->name() + "'";
 }
 

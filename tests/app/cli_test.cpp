@@ -84,7 +84,7 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
     EXPECT_TRUE(has(r.out, "Usage")) << args << "\n" << r.out;
   }
   EXPECT_TRUE(has(ridgeline("bogus").out,
-                  "ridgeline: unknown command 'bogus' (commands: play, run, demo, inspect)\n"));
+                  "ridgeline: unknown command 'bogus' (commands: play, run, demo, inspect, help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {
@@ -113,7 +113,7 @@ TEST(Inspect, PrintsTheSceneTree) {
   Ran r = ridgeline("inspect --content " + kContent + " Start");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* part : {"scene Start (build index 0)\n", "Canvas\n", "  Go\n", "    - Button\n",
-                           "        onClick = ['Box' -> Toggle.setIsOn(true)]\n", "    Label\n"})
+                           "        onClick = ['Canvas/Box' -> Toggle.setIsOn(true)]\n", "    Label\n"})
     EXPECT_TRUE(has(r.out, part)) << part << "\n---\n" << r.out;
   Ran before = ridgeline("--content " + kContent + " inspect Start");
   EXPECT_EQ(before.status, 0) << before.out;
@@ -124,14 +124,19 @@ TEST(Inspect, PrintsTheSceneTree) {
 }
 
 TEST(Demo, NarratesTheTourAndShowsTheScreen) {
+  // Piped, the tour runs without pauses; its checks show only with --verbose.
   Ran r = ridgeline("demo --content " + kContent);
   EXPECT_EQ(r.status, 0) << r.out;
   const size_t say = r.out.find("The game opens on its first scene.\n  > launch\n[canvas] Canvas\n");
-  const size_t ticked =
-      r.out.find("GO ticks the box.\n  > press Go\n  > expect value Box == on\n[canvas] Canvas\n");
+  const size_t ticked = r.out.find("GO ticks the box.\n  > press Go\n[canvas] Canvas\n");
   EXPECT_NE(say, std::string::npos) << r.out;
   EXPECT_NE(ticked, std::string::npos) << r.out;
   EXPECT_TRUE(has(r.out, "  [toggle] Box on (unclickable)\n")) << r.out;
+  EXPECT_FALSE(has(r.out, "expect value Box")) << r.out;
+
+  Ran verbose = ridgeline("demo --verbose --content " + kContent);
+  EXPECT_EQ(verbose.status, 0) << verbose.out;
+  EXPECT_TRUE(has(verbose.out, "] expect value Box == on\n")) << verbose.out;
 }
 
 TEST(Play, ReadsCommandsShowsTheScreenAndKeepsTheSave) {

@@ -370,8 +370,8 @@ TEST(Inspect, PrintsComponentsAndFields) {
   Ran r = run("launch\ninspect Logic\n");
   ASSERT_EQ(r.result.outcome, Outcome::Passed) << r.result.message;
   for (const char* part :
-       {"Logic\n", "  - AppProbe\n", "      count = 0\n", "      other = 'Title'\n",
-        "      items = ['Hud', 'Flag', none]\n", "      mood = Calm\n", "      gas = 'Pedal':VehicleButton\n",
+       {"Logic\n", "  - AppProbe\n", "      count = 0\n", "      other = 'Canvas/Menu/Title'\n",
+        "      items = ['Canvas/Hud', 'Flag', none]\n", "      mood = Calm\n", "      gas = 'Pedal':VehicleButton\n",
         "  - AudioSource\n", "      clip = 'Beep'\n"})
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
 }
