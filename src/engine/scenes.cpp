@@ -46,6 +46,12 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     op->failed = true;
     return op;
   }
+  // The later request wins, as it does for loads at the end of the frame: an earlier load that has
+  // not switched yet is given up (its waiters resume with it failed). Left to run, it would switch
+  // first and the scene asked for last would then load on top of what the first one's start did.
+  for (auto& earlier : asyncLoads_)
+    if (!earlier->isDone) earlier->failed = true;
+  asyncLoads_.clear();
   asyncLoads_.push_back(op);
   return op;
 }

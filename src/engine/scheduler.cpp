@@ -54,7 +54,7 @@ bool Engine::routineDue(const RoutineSlot& r) const {
     }
     case Wait::Type::Load: {
       const Wait& w = r.h.promise().wait;
-      return !w.load || w.load->isDone;
+      return !w.load || w.load->isDone || w.load->failed;
     }
   }
   return true;
