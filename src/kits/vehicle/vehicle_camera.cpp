@@ -15,7 +15,18 @@ rl::GameObject* VehicleCamera::followed() const {
   return v ? v->gameObject() : nullptr;
 }
 
+void VehicleCamera::RemoveTarget() {
+  target = nullptr;
+  dropped = true;
+}
+
+void VehicleCamera::SetTarget(rl::GameObject* g) {
+  target = g;
+  dropped = false;
+}
+
 void VehicleCamera::lateUpdate() {
+  if (dropped) return;
   rl::GameObject* t = followed();
   if (!t) return;
   rl::GameObject* self = gameObject();
@@ -45,7 +56,10 @@ const auto reg = rl::Reflect<VehicleCamera, rl::Component>("VehicleCamera")
                      .field("dropTarget", &VehicleCamera::dropTarget)
                      .field("childCamera", &VehicleCamera::childCamera)
                      .field("distance", &VehicleCamera::distance)
-                     .field("height", &VehicleCamera::height);
+                     .field("height", &VehicleCamera::height)
+                     .field("dropped", &VehicleCamera::dropped)
+                     .op("RemoveTarget", &VehicleCamera::RemoveTarget)
+                     .op("SetTarget", &VehicleCamera::SetTarget);
 }  // namespace
 
 }  // namespace rl::kits

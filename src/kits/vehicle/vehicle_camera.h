@@ -13,6 +13,12 @@ class VehicleCamera : public rl::Component {
   rl::Ref<rl::GameObject> dropTarget;  // looked at instead while the followed object is hidden
   rl::Ref<rl::Camera> childCamera;
   float distance = 6, height = 2.5f;
+  bool dropped = false;  // let go of what it followed: stays where it is until given a target
+
+  // Lets go of the followed object; the camera holds its place.
+  void RemoveTarget();
+  // Follows g from the next step on (none: the active player vehicle again).
+  void SetTarget(rl::GameObject* g);
 
   void lateUpdate() override;
 

@@ -52,7 +52,10 @@ float VehicleController::currentSpeedKmh() const {
 }
 
 float VehicleController::topSpeedKmh(bool boosting) const {
-  float top = (speed > 0 && !freeRide_) ? std::min(maxspeed, speed) : maxspeed;
+  // The level's speed value holds back the vehicle's own top speed; a top speed raised above that
+  // (nitro) is not held back.
+  const bool capped = speed > 0 && !freeRide_ && maxspeed <= ownMaxspeed_;
+  float top = capped ? std::min(maxspeed, speed) : maxspeed;
   if (boosting) {
     const VehicleManager* m = VehicleManager::instance.get();
     const VehicleSettings* s = m ? m->settings.get() : nullptr;
@@ -74,7 +77,7 @@ VehicleController::Controls VehicleController::controls() const {
     c.brake = key("down", "s") ? 1.f : 0.f;
     c.steer = steer(key("left", "a"), key("right", "d"));
     c.handbrake = key("space");
-    c.boost = key("left shift");
+    c.boost = in.getKey(s->boostKey);
   } else {
     c.gas = pressed(m, ButtonRole::Gas) ? 1.f : 0.f;
     c.brake = pressed(m, ButtonRole::Brake) ? 1.f : 0.f;
@@ -84,6 +87,8 @@ VehicleController::Controls VehicleController::controls() const {
   }
   return c;
 }
+
+void VehicleController::awake() { ownMaxspeed_ = maxspeed; }
 
 void VehicleController::onEnable() {
   // The flag is read here, as the level sets it before the vehicle is shown.

@@ -31,6 +31,7 @@ class VehicleController : public rl::Component {
   Controls controls() const;
   bool freeRide() const { return freeRide_; }
 
+  void awake() override;
   void onEnable() override;
   void fixedUpdate() override;
 
@@ -39,6 +40,7 @@ class VehicleController : public rl::Component {
   bool onGround(const rl::Rigidbody& rb) const;
   void showWheels(const Controls& c);
   bool freeRide_ = false;
+  float ownMaxspeed_ = 120;  // the content's top speed, taken when the vehicle comes alive
 };
 
 }  // namespace rl::kits

@@ -14,7 +14,8 @@ const bool enumsRegistered = [] {
 
 const auto reg = rl::Reflect<VehicleSettings, rl::Asset>("VehicleSettings")
                      .field("controllerType", &VehicleSettings::controllerType)
-                     .field("boostMultiplier", &VehicleSettings::boostMultiplier);
+                     .field("boostMultiplier", &VehicleSettings::boostMultiplier)
+                     .field("boostKey", &VehicleSettings::boostKey);
 }  // namespace
 
 }  // namespace rl::kits
