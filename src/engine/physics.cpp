@@ -471,6 +471,16 @@ std::vector<ParticleCollisionEvent> PhysicsWorld::collisionEvents(const Componen
   return {};
 }
 
+void PhysicsWorld::collisionEvents(const Component& particleSystem, const GameObject& other,
+                                   std::vector<ParticleCollisionEvent>& out) const {
+  out.clear();
+  for (auto& em : emitters_)
+    if (em.system.get() == &particleSystem && em.lastHit.get() == &other) {
+      out.assign(em.events.begin(), em.events.end());
+      return;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The step
 

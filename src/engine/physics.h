@@ -156,6 +156,9 @@ class PhysicsWorld : public EngineModule {
   // hitting that object.
   std::vector<ParticleCollisionEvent> collisionEvents(const Component& particleSystem,
                                                       const GameObject& other) const;
+  // The same into out, reusing its storage: for emitters that hit every step.
+  void collisionEvents(const Component& particleSystem, const GameObject& other,
+                       std::vector<ParticleCollisionEvent>& out) const;
 
   void fixedStep(float dt) override;
   void sceneUnloaded() override;
