@@ -2,9 +2,9 @@
 
 #include "engine/animator.h"
 #include "engine/reflect.h"
-#include "engine/render.h"
 #include "game/riding/camera_look.h"
-#include "kits/flight/plane_engine.h"
+#include "kits/flight/aeroplane_controller.h"
+#include "kits/flight/follow_camera.h"
 #include "kits/vehicle/vehicle_controller.h"
 
 namespace game {
@@ -14,18 +14,10 @@ rl::Ref<BoostWork> BoostWork::instance;
 namespace {
 constexpr const char* kSpinTriggers[] = {"360Z", "360X", "Jerk"};
 
-rl::kits::PlaneEngine* engineOn(rl::Component* c) { return dynamic_cast<rl::kits::PlaneEngine*>(c); }
-
-rl::kits::PlaneEngine* engineOnObject(rl::GameObject* g) {
-  for (auto& c : g->components())
-    if (auto* e = engineOn(c.get())) return e;
-  return nullptr;
-}
-
-// The flying mode's follow camera carries the scene's main camera; its "On" bool plays the roll look.
+// The animator on the flying mode's follow camera: its "On" bool plays the roll look.
 rl::Animator* flyingCameraAnimator() {
-  rl::Camera* cam = rl::Camera::main();
-  return cam ? cam->gameObject()->getInParent<rl::Animator>() : nullptr;
+  auto* rig = rl::engine().findObjectOfType<rl::kits::FollowCamera>();
+  return rig ? rig->gameObject()->get<rl::Animator>() : nullptr;
 }
 
 void resetSpinTriggers(rl::Animator* a, int count) {
@@ -42,13 +34,11 @@ const char* BoostWork::PlaneSpinTrigger(int type) {
   return type >= 0 && type <= 1 ? kSpinTriggers[type] : nullptr;
 }
 
-rl::kits::PlaneEngine* BoostWork::plane() const { return engineOn(planeController.get()); }
-
 void BoostWork::start() {
   if (engine().store().getInt("FlyingMode") == 1) {
-    rl::kits::PlaneEngine* own = engineOnObject(gameObject());
-    if (!planeController && own) planeController = dynamic_cast<rl::Component*>(own);
-    if (own) TempSpeed = own->maxEnginePower();
+    auto* own = gameObject()->get<rl::kits::AeroplaneController>();
+    if (!planeController) planeController = own;
+    if (own) TempSpeed = own->maxEnginePower;
   }
   instance = this;
 }
@@ -65,12 +55,12 @@ rl::Routine BoostWork::ApplyBoostBike(int type) {
 
 rl::Routine BoostWork::ApplyBoost(int type) {
   if (rl::Animator* cam = flyingCameraAnimator()) cam->setBool("On", true);
-  if (auto* p = plane()) p->setMaxEnginePower(TempSpeed + kPlanePowerBonus);
+  if (auto* p = planeController.get()) p->setMaxEnginePower(TempSpeed + kPlanePowerBonus);
   if (const char* t = PlaneSpinTrigger(type); t && anim) anim->setTrigger(t);
   co_await rl::seconds(kSpinSeconds);
   if (rl::Animator* cam = flyingCameraAnimator()) cam->setBool("On", false);
   resetSpinTriggers(anim.get(), 2);
-  if (auto* p = plane()) p->setMaxEnginePower(TempSpeed);
+  if (auto* p = planeController.get()) p->setMaxEnginePower(TempSpeed);
 }
 
 void BoostWork::StartBoost(int type) { startRoutine("ApplyBoost", ApplyBoost(type)); }

@@ -11,7 +11,7 @@ class Animator;
 }
 namespace rl::kits {
 class VehicleController;
-class PlaneEngine;
+class AeroplaneController;
 }  // namespace rl::kits
 
 namespace game {
@@ -22,9 +22,7 @@ class BoostWork : public rl::Component {
 
   rl::Ref<rl::Animator> anim;  // plays the spin triggers "360Z", "360X", "Jerk"
   float TempSpeed = 0;         // the plane's normal maximum engine power, saved at start
-  // The plane's flight controller: any component implementing rl::kits::PlaneEngine. Taken from
-  // this object at start when left empty.
-  rl::Ref<rl::Component> planeController;
+  rl::Ref<rl::kits::AeroplaneController> planeController;  // this object's when left empty
   rl::Ref<rl::kits::VehicleController> carController;
 
   static constexpr float kSpinSeconds = 2;
@@ -43,9 +41,6 @@ class BoostWork : public rl::Component {
   // The animator trigger a spin type sets, or none.
   static const char* GroundSpinTrigger(int type);
   static const char* PlaneSpinTrigger(int type);
-
- private:
-  rl::kits::PlaneEngine* plane() const;
 };
 
 }  // namespace game
