@@ -8,6 +8,7 @@
 #include "game/frontend/rate_us_script.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gamewin_trigger.h"
+#include "game/gameplay/stars_animations.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -188,8 +189,17 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
         last = store().getInt("UnlockedLevelHurdleMode") == 10;
         break;
     }
+    // The level won may also be the last of its list while the stored count says otherwise (the
+    // hurdle count reaches 10 only after its last level is won once): no next level either way.
+    if (rl::GameObject* list = gm && store().getInt("FreeMode") != 1 ? levelList(*gm, f) : nullptr) {
+      const long count = long(list->childCount());
+      last = last || (f == Family::Hurdle ? n >= count - 1 : n >= count);
+    }
     if (last) {
       setActive(Next, false, "Next");
+      // Next is the career panel's button; the other panels carry their own.
+      hideNextOf(f == Family::TimeTrial ? WinDialougett : f == Family::Ramp ? WinDialougerm
+                 : f == Family::Hurdle ? WinDialougeHm : WinDialouge);
     } else {
       switch (f) {
         case Family::Career:
@@ -215,6 +225,21 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
 
   muteStopAudios(true);
   rl::engine().time.timeScale = 0;
+}
+
+rl::GameObject* UIManager::levelList(const GameManager& gm, UIManager::Family f) {
+  switch (f) {
+    case Family::Career: return gm.Levels.get();
+    case Family::TimeTrial: return gm.timeTrialLevels.get();
+    case Family::Ramp: return gm.RampModeLevels.get();
+    case Family::Hurdle: return gm.HurdleLevels.get();
+  }
+  return nullptr;
+}
+
+void UIManager::hideNextOf(const rl::Ref<rl::GameObject>& panel) {
+  const StarsAnimations* stars = panel ? panel->get<StarsAnimations>() : nullptr;
+  if (stars && stars->nextButton) stars->nextButton->setActive(false);
 }
 
 // ---- unlocking: only winning the newest level opens the next one
@@ -260,6 +285,10 @@ void UIManager::NextLevel() {
     store().setInt("NewFreeModeBike", bike);
     setActive(LoseDialouge, true, "LoseDialouge");
     progression("Free Mode level " + std::to_string(store().getInt("LevelsNewFreeMode")) + "Completed");
+    // Past the last free-ride level the ride starts over at the first: a number past the list would
+    // load a scene with no level and no vehicle, then and at every later start.
+    const rl::GameObject* list = gm ? gm->NewfreeModeLevels.get() : nullptr;
+    if (list && store().getInt("LevelsNewFreeMode") >= int(list->childCount())) store().setInt("LevelsNewFreeMode", 0);
     startRoutine("Loading", Loading("GamePlay"));
   } else {
     setReturnFlags("ShowLevelCareer");

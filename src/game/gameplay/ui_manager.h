@@ -18,6 +18,8 @@ class AudioSource;
 
 namespace game {
 
+class GameManager;
+
 class UIManager : public rl::Component {
  public:
   static rl::Ref<UIManager> instance;
@@ -83,6 +85,8 @@ class UIManager : public rl::Component {
   void setReturnFlags(const char* on) const;
   void setAllAudioSources(bool on) const;
   void muteStopAudios(bool on) const;
+  static rl::GameObject* levelList(const GameManager& gm, Family f);  // the mode's level objects
+  static void hideNextOf(const rl::Ref<rl::GameObject>& panel);      // the panel's own next button
 };
 
 }  // namespace game
