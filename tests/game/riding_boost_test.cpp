@@ -6,20 +6,14 @@
 #include "engine/render.h"
 #include "game/gameplay/game_manager.h"
 #include "game/riding/boost_work.h"
-#include "kits/flight/plane_engine.h"
+#include "kits/flight/aeroplane_controller.h"
+#include "kits/flight/follow_camera.h"
 #include "kits/imagefx/imagefx.h"
 #include "kits/vehicle/vehicle_controller.h"
 
 namespace {
 
 using game::BoostWork;
-
-class TestPlane : public rl::Component, public rl::kits::PlaneEngine {
- public:
-  float power = 2000;
-  float maxEnginePower() const override { return power; }
-  void setMaxEnginePower(float p) override { power = p; }
-};
 
 // A gameplay camera with its look (animator, bloom, blur), a vehicle with a spinning animator and
 // its BoostWork, and a plane with one of its own.
@@ -116,20 +110,30 @@ TEST_F(Boosts, SecondSpinDoesNotWaitForTheFirst) {
 TEST_F(Boosts, PlaneSpinRaisesPowerAndRestoresTheSavedValue) {
   e.store().setInt("FlyingMode", 1);
   rl::GameObject* planeObj = e.create("Plane");
-  auto* plane = planeObj->add<TestPlane>();
+  auto* plane = planeObj->add<rl::kits::AeroplaneController>();
+  plane->maxEnginePower = 2000;
   auto* roll = planeObj->add<rl::Animator>();
+  rl::GameObject* rig = e.create("FollowCamera");
+  rig->add<rl::kits::FollowCamera>();
+  auto* flyCam = rig->add<rl::Animator>();
   auto* pw = planeObj->add<BoostWork>();
   pw->anim = roll;
   e.frame();
   EXPECT_EQ(BoostWork::instance.get(), pw);
   EXPECT_FLOAT_EQ(pw->TempSpeed, 2000);
 
-  plane->power = 2500;  // a speed gear chosen since the start is not what the spin restores
-  pw->StartBoost(2);
-  EXPECT_FLOAT_EQ(plane->power, 3000);
-  EXPECT_FALSE(roll->triggerSet("Jerk"));
+  plane->maxEnginePower = 2500;  // a speed gear chosen since the start is not what the spin restores
+  pw->StartBoost(0);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower, 3000);
+  EXPECT_TRUE(roll->triggerSet("360Z"));
+  EXPECT_TRUE(flyCam->getBool("On"));
   runSeconds(2.1f);
-  EXPECT_FLOAT_EQ(plane->power, 2000);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower, 2000);
+  EXPECT_FALSE(roll->triggerSet("360Z"));
+  EXPECT_FALSE(flyCam->getBool("On"));
+  pw->StartBoost(2);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower, 3000);
+  EXPECT_FALSE(roll->triggerSet("Jerk"));
 }
 
 TEST(ImageEffects, SwitchIsAField) {
