@@ -111,7 +111,7 @@ TEST_F(Boosts, PlaneSpinRaisesPowerAndRestoresTheSavedValue) {
   e.store().setInt("FlyingMode", 1);
   rl::GameObject* planeObj = e.create("Plane");
   auto* plane = planeObj->add<rl::kits::AeroplaneController>();
-  plane->maxEnginePower = 2000;
+  plane->setMaxEnginePower(2000);
   auto* roll = planeObj->add<rl::Animator>();
   rl::GameObject* rig = e.create("FollowCamera");
   rig->add<rl::kits::FollowCamera>();
@@ -122,17 +122,17 @@ TEST_F(Boosts, PlaneSpinRaisesPowerAndRestoresTheSavedValue) {
   EXPECT_EQ(BoostWork::instance.get(), pw);
   EXPECT_FLOAT_EQ(pw->TempSpeed, 2000);
 
-  plane->maxEnginePower = 2500;  // a speed gear chosen since the start is not what the spin restores
+  plane->setMaxEnginePower(2500);  // a speed gear chosen since the start is not what the spin restores
   pw->StartBoost(0);
-  EXPECT_FLOAT_EQ(plane->maxEnginePower, 3000);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower(), 3000);
   EXPECT_TRUE(roll->triggerSet("360Z"));
   EXPECT_TRUE(flyCam->getBool("On"));
   runSeconds(2.1f);
-  EXPECT_FLOAT_EQ(plane->maxEnginePower, 2000);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower(), 2000);
   EXPECT_FALSE(roll->triggerSet("360Z"));
   EXPECT_FALSE(flyCam->getBool("On"));
   pw->StartBoost(2);
-  EXPECT_FLOAT_EQ(plane->maxEnginePower, 3000);
+  EXPECT_FLOAT_EQ(plane->maxEnginePower(), 3000);
   EXPECT_FALSE(roll->triggerSet("Jerk"));
 }
 

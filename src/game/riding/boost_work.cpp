@@ -38,7 +38,7 @@ void BoostWork::start() {
   if (engine().store().getInt("FlyingMode") == 1) {
     auto* own = gameObject()->get<rl::kits::AeroplaneController>();
     if (!planeController) planeController = own;
-    if (own) TempSpeed = own->maxEnginePower;
+    if (own) TempSpeed = own->maxEnginePower();
   }
   instance = this;
 }
