@@ -541,6 +541,8 @@ def scene():
         # Last, so that every panel, list and model it sets up is already alive when it is created.
         controller(),
     ]
+    import menu_multiplayer  # the multiplayer screens, built with this script's helpers
+    menu_multiplayer.add_multiplayer(objects)
     return {"objects": add_rewarded_video(objects)}
 
 

@@ -1,0 +1,228 @@
+"""The multiplayer screens of "MainMenu": the versus screens on the three race panels, the matchmaking
+screen with its line-up of avatar bars, three tiers and their fees, and the racer and user profiles.
+
+tools/menu_scene.py calls add_multiplayer(objects) on the finished list of scene roots. The versus
+screens sit on the panels the menu's own fee buttons open (one, two and three rivals); their start
+button is the panel's race button. The matchmaking screen opens from the multiplayer panel.
+"""
+import os
+
+from menu_scene import CANVAS, asset, button, comp, obj, op, panel, set_active, text
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NAMES_FILE = os.path.join(HERE, "..", "content", "resources", "RacerNames.txt")
+
+AVATARS = [f"Avatar{i}" for i in range(12)]
+FLAGS = ["FlagPinewood", "FlagSaltflat", "FlagRedmesa", "FlagCoastline", "FlagHighpass", "FlagRiverbend",
+         "FlagDunefield", "FlagTimberline"]
+TIER_FEES = [500, 1000, 1500]  # the matchmaking screen's own fees; the menu's race fees are its own
+TIERS = [("Rookie", 1), ("Pro", 2), ("Legend", 3)]  # label and opponents shown per tier
+MULTI = f"{CANVAS}/Multiplayer"
+MATCH = f"{CANVAS}/Matchmaking"
+PROFILE = f"{CANVAS}/ProfilePanel"
+
+
+def racer_names():
+    with open(NAMES_FILE, encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def call(target, operation, arg=None):
+    b = {"target": target, "op": operation}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def image(name, sprite, **kw):
+    return obj(name, [comp("Image", sprite=asset(sprite))], **kw)
+
+
+def sprites(names):
+    return [asset(n) for n in names]
+
+
+# ---------------------------------------------------------------------------------------------------
+# Versus screens: one per race panel of the menu
+
+
+VERSUS = {"EasyMode": ("PlayerVSPlayer", 1, "startBtn", "sound", "soundClip"),
+          "DifficultMode": ("PlayerVSPlayer2", 2, "StartButton", "audioSource", "audioClip"),
+          "HardMode": ("PlayerVSPlayer3", 3, "startbutton", "source", "clip")}
+
+
+def versus(panel_obj):
+    name = panel_obj["name"]
+    cls, rivals, start_field, sound_field, clip_field = VERSUS[name]
+    at = f"{MULTI}/{name}"
+    presets = racer_names()[:10]
+    fields = {"userImage": f"{at}/You/Picture", "userName": f"{at}/You/Name", "avatars": sprites(AVATARS),
+              "opponentsNames": [f"{at}/Presets/Preset{i}" for i in range(10)],
+              start_field: f"{at}/Race", sound_field: f"{at}/Sound", clip_field: asset("VersusWhoosh")}
+    for k in range(rivals):
+        suffix = "" if k == 0 else str(k)
+        fields[f"opponentName{suffix}"] = f"{at}/Rival{k + 1}/Name"
+        fields[f"opponentimage{suffix}"] = f"{at}/Rival{k + 1}/Picture"
+    panel_obj["components"].append(comp(cls, **fields))
+    cards = [obj("You", children=[image("Picture", AVATARS[0]), text("Name", "")]), text("Versus", "VS")]
+    cards += [obj(f"Rival{k + 1}", children=[image("Picture", AVATARS[0]), text("Name", "")]) for k in range(rivals)]
+    extra = cards + [
+        obj("Presets", children=[text(f"Preset{i}", n) for i, n in enumerate(presets)], active=False),
+        obj("Sound", [comp("AudioSource")]),
+    ]
+    # The race button is the screen's start button: it comes up when the first rival's shuffle ends.
+    for child in panel_obj["children"]:
+        if child["name"] == "Race":
+            child["active"] = False
+    panel_obj["children"] = extra + panel_obj["children"]
+
+
+# ---------------------------------------------------------------------------------------------------
+# Matchmaking
+
+
+def line_up():
+    at = f"{MATCH}/TierChoice/LineUp"
+    spins = ["_changeSprite", "_changeName", "_changeFlag"]
+
+    def bar(name, player, next_obj=None):
+        fields = dict(_avatar=at, _avatr=f"{at}/{name}/Picture", _flag=f"{at}/{name}/Flag",
+                      _name=f"{at}/{name}/Name", _names=spins, _player=player,
+                      _nextBtn=f"{MATCH}/TierChoice/Tiers", _exit=f"{at}/Searching",
+                      _profOBj=f"{at}/Ready", _audio=f"{at}/Spin")
+        if next_obj:
+            fields["_nextObj" if not player else "_next"] = f"{at}/{next_obj}"
+        return obj(name, [comp("avatar_barController", **fields)],
+                   [image("Picture", AVATARS[0]), image("Flag", FLAGS[0]), text("Name", "")],
+                   active=player)
+
+    return obj("LineUp", [comp("avatarControlller", _avatar=sprites(AVATARS), _flag=sprites(FLAGS),
+                               _name=racer_names()[10:22], avatar=sprites(AVATARS), flag=sprites(FLAGS),
+                               name=racer_names()[10:22],
+                               _bars=[f"{at}/RivalBar{k}" for k in (1, 2, 3)])], [
+        text("Searching", "SEARCHING FOR RIVALS..."),
+        bar("PlayerBar", True, "RivalBar1"),
+        bar("RivalBar1", False, "RivalBar2"),
+        bar("RivalBar2", False, "RivalBar3"),
+        bar("RivalBar3", False),
+        text("Ready", "RIVALS FOUND", active=False),
+        obj("Spin", [comp("AudioSource", clip=asset("BarSpin"), loop=True)]),
+    ])
+
+
+def tier_screen(i):
+    label, rivals = TIERS[i]
+    at = f"{MATCH}/Tier{i}Screen"
+    slots = [obj(f"Slot{k + 1}", children=[
+        text("Name", "MYSTERY RIDER", active=False),
+        obj("Gauge", [comp("Scrollbar", value=0)]),
+    ]) for k in range(rivals)]
+    return obj(f"Tier{i}Screen", [
+        comp("Image", sprite=asset("MenuPanel")),
+        comp("EasyMode", mm=MATCH,
+             OpponentProfile=[f"{at}/Slot{k + 1}/Gauge" for k in range(rivals)],
+             PlayerName=[f"{at}/Slot{k + 1}/Name" for k in range(rivals)], audio=f"{at}/Tick"),
+    ], [
+        text("Title", f"{label.upper()} RIVALS"),
+        *slots,
+        obj("Tick", [comp("AudioSource", clip=asset("GaugeTick"))]),
+        button("Start", "START RACE", [call(MATCH, "MultiplayerModeSelection.StartGamePlay"), op("loadGamePlay")]),
+        button("Back", "BACK", [call(MATCH, "MultiplayerModeSelection.BackToModeSelection")]),
+    ], active=False)
+
+
+def matchmaking():
+    tiers = [button(f"{label}", f"{label.upper()}  {fee}",
+                    [call(MATCH, "MultiplayerModeSelection.ModesSelection", i)])
+             for i, ((label, _), fee) in enumerate(zip(TIERS, TIER_FEES))]
+    return obj("Matchmaking", [
+        comp("Image", sprite=asset("MenuPanel")),
+        comp("MultiplayerModeSelection", easyModePrice=TIER_FEES[0], MediumModePrice=TIER_FEES[1],
+             ExpertModePrice=TIER_FEES[2], MultiplayerModeScreen=f"{MATCH}/TierChoice",
+             ModesScreen=[f"{MATCH}/Tier{i}Screen" for i in range(3)],
+             OpponentProfile=f"{MATCH}/TierChoice/RivalPick/Gauge",
+             PlayerName=f"{MATCH}/TierChoice/RivalPick/Name", NoCoinsDialog=f"{MATCH}/NoCoinsDialog"),
+    ], [
+        obj("TierChoice", children=[
+            text("Title", "FIND RIVALS"),
+            line_up(),
+            # Comes up when the line-up is complete.
+            obj("Tiers", children=tiers, active=False),
+            obj("RivalPick", children=[
+                text("Name", ""),
+                obj("Gauge", [comp("Scrollbar", value=0)]),
+                button("Pick", "PICK A RIVAL", [call(MATCH, "MultiplayerModeSelection.UserName")]),
+            ]),
+            button("Close", "CLOSE", [set_active(MATCH, False)]),
+        ]),
+        *[tier_screen(i) for i in range(3)],
+        panel("NoCoinsDialog", [text("Message", "NOT ENOUGH COINS FOR THIS TIER"),
+                                button("Close", "OK", [call(MATCH, "MultiplayerModeSelection.Close_NoCoins")])],
+              active=False),
+    ], active=False)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Profiles
+
+
+def profiles():
+    racer = f"{PROFILE}/RacerProfile"
+    user = f"{PROFILE}/UserProfile"
+    racer_profile = obj("RacerProfile", [comp(
+        "ProfileController", playerName=f"{racer}/NameField", _container=f"{racer}/Pictures",
+        x=[-600 + 100 * i for i in range(13)], _win=f"{racer}/Stats/Wins", _lose=f"{racer}/Stats/Losses",
+        _total=f"{racer}/Stats/Total", _next=f"{racer}/NextCard", _TimerText=f"{racer}/PlayTime",
+        _right=f"{racer}/Stepper/Back", _left=f"{racer}/Stepper/Forward")], [
+        text("Caption", "RACER NAME"),
+        obj("NameField", [comp("InputField", text="")]),
+        obj("Stats", children=[text("Wins", "N/A"), text("Losses", "N/A"), text("Total", "0")]),
+        text("PlayTime", "D:00  00:00:00"),
+        obj("Pictures", children=[image(f"Picture{i + 1}", AVATARS[i % len(AVATARS)]) for i in range(13)]),
+        obj("Stepper", children=[
+            button("Back", "<", [call(racer, "ProfileController._moveBack")]),
+            button("Forward", ">", [call(racer, "ProfileController._moveNext")]),
+        ]),
+        button("NextCard", "DONE", [op("AvatarSelectionActivefalse")]),
+    ])
+    avatar_buttons = [button(f"Avatar{i}", str(i + 1), [call(user, "UserProfileController.AvatarSelection", i)])
+                      for i in range(len(AVATARS))]
+    user_profile = obj("UserProfile", [comp(
+        "UserProfileController", avatar=sprites(AVATARS), EditAvatar=f"{user}/Edit/Preview",
+        userAvatar=[f"{user}/Card/Avatar"], EditUserName=f"{user}/Edit/NameField",
+        UserName=[f"{user}/Card/Name"])], [
+        obj("Card", children=[image("Avatar", AVATARS[0]), text("Name", "")]),
+        obj("Edit", children=[
+            image("Preview", AVATARS[0]),
+            obj("Avatars", children=avatar_buttons),
+            obj("NameField", [comp("InputField", text="",
+                                   onEndEdit=[call(user, "UserProfileController.OnEndEditString")])]),
+            button("Save", "SAVE", [call(user, "UserProfileController.SaveButtonPressed")]),
+        ]),
+    ])
+    return [racer_profile, user_profile]
+
+
+# ---------------------------------------------------------------------------------------------------
+
+
+def _child(parent, name):
+    for c in parent.get("children", []):
+        if c.get("name") == name:
+            return c
+    raise KeyError(f"menu_multiplayer: {parent.get('name')!r} has no child {name!r}")
+
+
+def add_multiplayer(objects):
+    """Puts the multiplayer screens into the scene roots built by the menu generator."""
+    canvas = next(o for o in objects if o.get("name") == "MenuCanvas")
+    multi = _child(canvas, "Multiplayer")
+    for name in VERSUS:
+        versus(_child(multi, name))
+    back = next(i for i, c in enumerate(multi["children"]) if c["name"] == "Back")
+    multi["children"].insert(back, button("FindRivals", "FIND RIVALS", [
+        set_active(MATCH, True), call(MATCH, "MultiplayerModeSelection.BackToModeSelection")]))
+    profile = _child(canvas, "ProfilePanel")
+    close = next(i for i, c in enumerate(profile["children"]) if c["name"] == "Close")
+    profile["children"][close:close] = profiles()
+    canvas["children"].append(matchmaking())
