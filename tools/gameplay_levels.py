@@ -514,6 +514,8 @@ def scene():
     objects.append(game_manager())
     import gameplay_race  # the race circuit and its results panel, built with this script's helpers
     gameplay_race.add_race(objects)
+    import gameplay_frontend  # mode unlocking and presentation on the result screens (it imports this)
+    gameplay_frontend.decorate(objects)
     return {"environment": {"skybox": "SkyDay"}, "objects": objects}
 
 

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 from gameplay_levels import CAREER, VEHICLES  # noqa: E402  (the ground levels and vehicles the menu offers)
 from gameplay_levels import asset, comp, obj  # noqa: E402  (the same small builders)
 from menu_ads import add_rewarded_video  # noqa: E402  (the free-coins video)
+import menu_frontend  # noqa: E402  (the calendar, the stage map and the presentation effects)
 
 # ---------------------------------------------------------------------------------------------------
 # Tables
@@ -543,6 +544,7 @@ def scene():
     ]
     import menu_multiplayer  # the multiplayer screens, built with this script's helpers
     menu_multiplayer.add_multiplayer(objects)
+    menu_frontend.decorate(objects, sys.modules[__name__])
     return {"objects": add_rewarded_video(objects)}
 
 

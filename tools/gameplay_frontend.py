@@ -1,0 +1,58 @@
+"""The gameplay scene's mode unlocking and presentation: added to the scene of tools/gameplay_levels.py.
+
+`decorate(objects)` takes the scene's object list and adds, in place:
+- `ModeUnlocking` on the four ground win panels, so a won career, ramp (or, by the stored selection,
+  flying) level opens the menu's locked modes;
+- the pause dialog sliding down while the game stands still (a real-time tween), the win titles
+  popping in, and two dancers on the career win panel who always dance the same dance.
+"""
+from gameplay_levels import asset, comp, obj
+
+WIN_PANELS = ["WinDialouge", "WinDialougett", "WinDialougerm", "WinDialougeHm"]
+
+
+def find(objects, path):
+    names = path.strip("/").split("/")
+    level = objects
+    for i, n in enumerate(names):
+        o = next(x for x in level if x["name"] == n)
+        if i == len(names) - 1:
+            return o
+        level = o.setdefault("children", [])
+
+
+def tween(kind, target="vector3", time=0.4, vec=None, pos=None, ease="linear", loop="none"):
+    # Result and pause screens stand on a frozen game: their tweens run on real time.
+    c = comp("_mivrenControllerForUi", _type=kind, _looptype=loop, _easetype=ease, _transformType=target,
+             speed_time=time, delay=0.0, ignoretimescale=True, islocal=True)
+    if vec is not None:
+        c["_vec3"] = vec
+    if pos is not None:
+        c["_pos"] = pos
+    return c
+
+
+def decorate(objects):
+    for name in WIN_PANELS:
+        p = find(objects, f"Panels/{name}")
+        p["components"].append(comp("ModeUnlocking", Data=asset("PlayerPrefsData")))
+        title = find(objects, f"Panels/{name}/Title")
+        title["scale"] = [0.3, 0.3, 0.3]
+        title["components"].append(tween("ScaleTo", vec=[1, 1, 1], time=0.5, ease="easeinoutback"))
+
+    # The pause dialog comes down from above the screen to where it rests.
+    panels = find(objects, "Panels")
+    panels["children"].append(obj("PauseDialougeRest"))
+    pause = find(objects, "Panels/PauseDialouge")
+    pause["position"] = [0, 600, 0]
+    pause.setdefault("components", []).append(tween("MoveTo", target="obj", pos="/Panels/PauseDialougeRest", time=0.5))
+
+    # Two dancers cheer a won career level: the lead draws the dance, the partner follows it.
+    win = find(objects, "Panels/WinDialouge")
+    win["children"].append(obj("Dancers", children=[
+        obj("Lead", [comp("Animator", controller=asset("DancerMoves")),
+                     comp("PlayRandomAnimation", anim="/Panels/WinDialouge/Dancers/Lead")], position=[-300, -150, 0]),
+        obj("Partner", [comp("Animator", controller=asset("DancerMoves")),
+                        comp("playanimationondancegirl", anim="/Panels/WinDialouge/Dancers/Partner")],
+            position=[300, -150, 0]),
+    ]))
