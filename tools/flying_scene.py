@@ -58,7 +58,7 @@ PLANET_LEVEL = 13
 PLANE_SIZE = [8, 2, 7]
 
 SKIES = ["SkyFlyNoon", "SkyFlySunset", "SkyFlyStorm", "SkyFlyDawn"]
-GAUGE = ["GaugeFast", "GaugeCruise", "GaugeSlow"]
+GAUGE = ["GaugeSteady", "GaugeCruise", "GaugeFast"]
 
 FM = "/FlyingModeManager"
 
@@ -227,7 +227,7 @@ def flight_controls():
         text("Timer", "03 : 00"),
         obj("Rings", children=[text("Current", "0"), text("Of", "/"), text("Total", "0")]),
         obj("Boost", [comp("Image", sprite=asset("FlightButton")), comp("Button", onClick=[op("boost")]),
-                      comp("Text", text="SPEED")], children=[image("Gauge", "GaugeCruise")]),
+                      comp("Text", text="SPEED")], children=[image("Gauge", GAUGE[0])]),
         button("Shoot", "FIRE", [op("Shooting")]),
         button("Pause", "II", [op("Pause")]),
     ])
