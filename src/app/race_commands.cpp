@@ -50,8 +50,9 @@ Check raceCount(Scenario& s, const Args& a) {
 
 const bool registered = [] {
   registerCommand("race", race, "race finish RANK | race results",
-                  "the player's racer finishes now at RANK (1 = first), or the race shows its results");
-  registerExpectation("race", raceCount, "race racers|laps OP N");
+                  "the player's racer finishes now at RANK (1 = first), or the race shows its results",
+                  "race finish 2");
+  registerExpectation("race", raceCount, "race racers|laps OP N", "race racers == 4");
   return true;
 }();
 

@@ -152,10 +152,10 @@ void RaceController::awake() {
   if (gHooks) gHooks->raceCreated(*this);
   if (laps < 1) laps = 1;
   spawn();
+  showHud();
 }
 
 void RaceController::start() {
-  showHud();
   startRoutine("countDown", countDown());
 }
 
