@@ -1,0 +1,54 @@
+#pragma once
+// The highway's traffic: a pool of cars made once from templates and moved by this one component
+// every frame along their lanes, in the player's direction or, on a two-way road, towards the player
+// on the left half. Cars left behind are put back ahead of the player with room in their lane, so
+// the road never empties and a steady frame allocates nothing. Traffic cars carry no colliders: this
+// controller checks each one against the player's car for crashes and near misses itself.
+#include <vector>
+
+#include "engine/object.h"
+
+namespace rl::kits {
+
+class HighwayPlayer;
+
+class HighwayTraffic : public rl::Component {
+ public:
+  std::vector<rl::Ref<rl::GameObject>> carTemplates;  // drawn from in turn
+  int carCount = 60;
+  std::vector<float> laneX{-5.25f, -1.75f, 1.75f, 5.25f};  // left to right
+  std::vector<float> laneKmh{75, 65, 55, 70};              // each lane's one speed: nobody rear-ends
+  float carWidth = 1.9f, carLength = 4.4f;
+  float spawnAhead = 140;  // the nearest a car is put ahead of the player
+  float minGap = 16;       // free metres between two cars of one lane
+  float behind = 40;       // cars this far behind the player are put ahead again
+  float farAhead = 2500;   // and so are cars this far ahead
+  float clearAhead = 300;  // at the start, the player's lane is free for this many metres
+
+  void start() override;
+  void update() override;
+
+  // Shoots the nearest car ahead of the player whose lane the car's centre line crosses within
+  // range; returns whether one was hit (it goes ahead again, as if a new car came).
+  bool shootAhead(const HighwayPlayer& p, float range);
+  int carsInUse() const { return int(cars_.size()); }
+  // The car nearest ahead of the player within the lane the player's centre is in, in metres; a
+  // big number when there is none. For tests and the HUD.
+  float gapAhead(const HighwayPlayer& p) const;
+
+ private:
+  struct Car {
+    rl::Ref<rl::GameObject> obj;
+    int lane = 0;
+    float z = 0;
+    float speed = 0;  // m/s along the lane's direction
+    float dir = 1;    // +1 with the player, -1 towards the player
+    bool passed = false;  // the player's front is past it (near misses count once)
+  };
+  void place(Car& c, float fromZ);
+  bool laneFree(int lane, float z, const Car* except) const;
+  int pickLane();
+  std::vector<Car> cars_;
+};
+
+}  // namespace rl::kits
