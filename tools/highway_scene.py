@@ -189,7 +189,7 @@ def car_camera():
     return obj("CarCamera", [
         comp("Camera", fieldOfView=55), comp("AudioListener"),
         comp("HighwayCarCamera", distance=7, height=3, minimumFOV=55, maximumFOV=75, fastMotionBlur="."),
-        {"class": "ImageEffect", "enabled": False},
+        {"class": "FastMotionBlur", "enabled": False, "strength": 0.6},
     ], tag="MainCamera", position=[LANES[2], 3, 3], rotation=[12, 0, 0])
 
 

@@ -5,6 +5,7 @@
 #include "engine/physics.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
+#include "game/effects/imagefiller.h"
 #include "kits/highway/highway_gameplay.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void mycontroller::awake() {
 void mycontroller::onEnable() {
   rl::engine().store().setFloat("totlmony", 0);
   _countCars = 0;
+  imagefiller::_fire = false;
   // The weapon's kills reach the counter through the highway kit, which owns the guns here.
   rl::Ref<mycontroller> self(this);
   carsSubscription_ = rl::kits::HighwayGameplay::carDestroyed().subscribe([self] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect.h"
+#include "engine/render.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
 
@@ -26,7 +27,7 @@ void HighwayCarCamera::lateUpdate() {
 }
 
 void HighwayCarCamera::setFastMotionBlur(bool on) {
-  if (rl::ImageEffect* fx = fastMotionBlur.get()) fx->setEnabled(on);
+  if (FastMotionBlur* fx = fastMotionBlur.get()) fx->setEnabled(on);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // The highway's car camera: follows the player's car from behind and above, widens its view with the
 // speed, and carries the fast motion blur that the game switches on and off.
 #include "engine/object.h"
-#include "engine/render.h"
+#include "kits/imagefx/imagefx.h"
 
 namespace rl::kits {
 
@@ -11,7 +11,7 @@ class HighwayCarCamera : public rl::Component {
   rl::Ref<rl::GameObject> target;  // the car; when unset, the gameplay handler's player
   float distance = 7, height = 3;
   float minimumFOV = 55, maximumFOV = 75;
-  rl::Ref<rl::ImageEffect> fastMotionBlur;  // an effect on this camera
+  rl::Ref<FastMotionBlur> fastMotionBlur;  // an effect on this camera
 
   void lateUpdate() override;
   void setFastMotionBlur(bool on);
