@@ -32,13 +32,11 @@ Engine::Engine() {
 Engine::~Engine() {
   Engine* saved = g_current;
   g_current = this;
+  // The same teardown as everywhere: callbacks first, routine frames before their hosts.
+  for (Realm r : {Realm::Scene, Realm::Persistent, Realm::Template}) tearDownRealm(r);
+  // Teardown callbacks may have started routines or delayed calls elsewhere; all of it goes.
   freeAllRoutines();
-  invokes_.clear();
-  for (auto& roots : roots_) {
-    while (!roots.empty()) destroyNow(roots.back().get());
-  }
-  // Teardown callbacks may have started routines; their hosts are gone, so are they.
-  freeAllRoutines();
+  invokePool_.clear();
   modules_.clear();
   assets_.clear();
   // A save that fails here cannot be reported through the game any more (shutdown() is where the

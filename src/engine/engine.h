@@ -189,41 +189,87 @@ class Engine {
   std::vector<std::function<void(Component*, bool)>> componentStateListeners;
 
  private:
-  struct RoutineSlot;
+  using RoutineSlot = detail::RoutineSlot;
+  // A timed wait or delayed call in a queue ordered by due time. `id` names the wait it was queued
+  // for: an entry whose slot has since moved on (resumed, stopped, cancelled, reused) is stale.
+  struct DueEntry {
+    double due;
+    uint64_t seq;  // start order, so equal due times keep it
+    uint32_t slot;
+    uint64_t id;
+  };
+  struct DueQueue {
+    std::vector<DueEntry> heap;  // a min-heap by (due, seq)
+    size_t stale = 0;            // entries known to be stale, swept once they are half the heap
+    void push(const DueEntry& e);
+    bool popDue(double now, DueEntry* out);
+    template <class Valid>
+    void sweep(Valid&& valid);
+  };
   struct InvokeSlot {
     Ref<Component> host;
     std::string name;
     std::function<void()> fn;
     double due = 0;
     float rate = -1;
-    bool dead = false;
+    uint64_t seq = 0;
+    uint64_t id = 0;  // 0: free
+    bool cancelled = false;
+    bool queued = false;
   };
   struct PendingDestroy {
     Handle target;
     bool isObject = true;
     double due = 0;
+    uint64_t seq = 0;
   };
+  // The components of one frame phase (every-frame step, late step, physics step) in scene order:
+  // only those whose class overrides that phase. Disabled entries are holes until the next frame.
+  struct PhaseList {
+    std::vector<Component*> items;
+    std::vector<Component*> incoming;  // enabled since the last frame started
+    bool dirty = false;
+  };
+  enum Phase { kUpdate, kLate, kFixed, kPhases };
 
-  void bringAlive(GameObject* g);  // awake + enable along the subtree as due
   void enableComponent(Component* c);
   void disableComponent(Component* c);
   void runPendingStarts();
   void runFixedSteps();
   void runUpdates();
+  void runPhase(Phase p, const char* step);
   void runInvokes();
   void runRoutines();
   void endOfFrame();
+  void runDueDestroys();
   void advanceSceneLoads();  // steps asynchronous loads and carries out a requested switch
   void resume(RoutineSlot& r);
   bool routineDue(const RoutineSlot& r) const;
+  void schedule(RoutineSlot& r);  // queues the wait the routine has just suspended on
+  void endRoutine(RoutineSlot& r);
+  void freeRoutine(RoutineSlot& r);
+  void freeEndedRoutines();
+  void freeRoutinesOf(Component* c);  // its routines end and their frames go, before it does
+  void freeAllRoutines();
+  void freeInvoke(uint32_t slot);
+  // Exceptions from a behaviour's step or callback are logged with the object and the step; the
+  // frame goes on.
+  template <class F>
+  void guarded(const Component* c, const char* step, F&& f);
+  void reportStepError(const Component* c, const char* step, const char* what);
+
+  // The one way objects and components go away (scene unload, destroys, quit, engine teardown):
+  // every component is disabled, its routines stopped and their frames freed, its delayed calls
+  // cancelled and onDestroy delivered, all before anything of it is freed.
   void destroyNow(GameObject* g);
   void destroyComponentNow(Component* c);
+  void retire(std::vector<Component*>& comps);  // disable, stop, onDestroy, free routine frames
+  void tearDownTree(GameObject* g);             // callbacks only; the object stays attached
+  void detachDoomed(std::vector<GameObject*>& doomed);
+  void tearDownRealm(Realm r);
   void unloadScene();
   bool switchScene(const std::string& name, std::string* err);
-  void stopRoutinesOfObjectTree(GameObject* g);
-  void freeStoppedRoutines();  // frees the frames of stopped routines that are not running
-  void freeAllRoutines();
-  void compactEnabled();
+  void compactPhase(PhaseList& l, int phase);
 
   std::unique_ptr<ProgressStore> store_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
@@ -231,17 +277,37 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> roots_[3];
   std::vector<std::unique_ptr<Asset>> assets_;
-  std::vector<Component*> enabled_;  // sorted by order_; nulls where disabled this frame
-  std::vector<Component*> enabledIncoming_;
-  bool enabledDirty_ = false;
+  PhaseList phases_[kPhases];
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> startBatch_;  // kept to reuse its storage
   uint64_t nextOrder_ = 1;
+  float frameScale_ = 1;  // the time scale in force at the start of this frame
 
-  std::vector<std::unique_ptr<RoutineSlot>> routines_;
-  bool routinesEnded_ = false;  // some routine is dead and waits to be freed
-  std::vector<InvokeSlot> invokes_;
-  std::vector<PendingDestroy> destroys_;
+  // Routines. Slots are pooled (queues refer to them by index) and reused once freed.
+  std::vector<std::unique_ptr<RoutineSlot>> routinePool_;
+  std::vector<uint32_t> freeRoutineSlots_;
+  DueQueue gameWaits_, realWaits_;
+  std::vector<DueEntry> polled_;          // next-frame, condition and load waits, in start order
+  std::vector<DueEntry> polledIncoming_;  // joined since the last routine phase
+  std::vector<DueEntry> dueBatch_;        // kept to reuse its storage
+  std::vector<uint32_t> endedRoutines_;   // stopped or finished, freed at the end of the phase
+  uint64_t nextRoutineSeq_ = 1;
+  uint64_t nextWaitId_ = 1;
+  size_t liveRoutines_ = 0;
+
+  // Delayed calls, pooled the same way, in one game-time queue.
+  std::vector<InvokeSlot> invokePool_;
+  std::vector<uint32_t> freeInvokeSlots_;
+  DueQueue invokeQueue_;
+  std::vector<DueEntry> invokeBatch_;
+  uint32_t runningInvoke_ = UINT32_MAX;
+  uint64_t nextInvokeSeq_ = 1;
+
+  // Destroys: those due at the end of this frame, and delayed ones ordered by due time.
+  std::vector<PendingDestroy> destroysNow_;
+  std::vector<PendingDestroy> destroysLater_;  // a min-heap by (due, seq)
+  std::vector<PendingDestroy> destroyBatch_;
+  uint64_t nextDestroySeq_ = 1;
 
   std::vector<std::string> build_;
   SceneBuilder builder_;

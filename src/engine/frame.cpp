@@ -3,8 +3,10 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/engine_internal.h"
+#include "engine/reflect.h"
 
 namespace rl {
 
@@ -19,6 +21,7 @@ void Engine::frame() {
   const float r = time.frameDuration;
   const float scale = time.timeScale;
   const float dt = r * scale;
+  frameScale_ = scale;
   ++time.frameCount;
   time.realTime += r;
   time.gameTime += dt;
@@ -37,24 +40,25 @@ void Engine::frame() {
   endOfFrame();
 }
 
-void Engine::compactEnabled() {
-  if (!enabledDirty_ && enabledIncoming_.empty()) return;
+void Engine::compactPhase(PhaseList& l, int phase) {
+  if (!l.dirty && l.incoming.empty()) return;
   auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
   // The list stays sorted by scene order; disabled entries are holes (null) until here.
-  if (enabledDirty_) enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), nullptr), enabled_.end());
-  if (!enabledIncoming_.empty()) {
-    std::sort(enabledIncoming_.begin(), enabledIncoming_.end(), byOrder);
-    const size_t mid = enabled_.size();
-    enabled_.insert(enabled_.end(), enabledIncoming_.begin(), enabledIncoming_.end());
-    enabledIncoming_.clear();
-    std::inplace_merge(enabled_.begin(), enabled_.begin() + mid, enabled_.end(), byOrder);
+  if (l.dirty) l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
+  if (!l.incoming.empty()) {
+    std::sort(l.incoming.begin(), l.incoming.end(), byOrder);
+    const size_t mid = l.items.size();
+    const bool after = mid == 0 || byOrder(l.items.back(), l.incoming.front());
+    l.items.insert(l.items.end(), l.incoming.begin(), l.incoming.end());
+    l.incoming.clear();
+    if (!after) std::inplace_merge(l.items.begin(), l.items.begin() + mid, l.items.end(), byOrder);
   }
-  for (size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = int(i);
-  enabledDirty_ = false;
+  for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->phaseIndex_[phase] = int(i);
+  l.dirty = false;
 }
 
 void Engine::runPendingStarts() {
-  compactEnabled();
+  for (int p = 0; p < kPhases; ++p) compactPhase(phases_[p], p);
   if (pendingStarts_.empty()) return;
   // Starts may enable more components: those queue for the next frame.
   startBatch_.swap(pendingStarts_);
@@ -64,9 +68,24 @@ void Engine::runPendingStarts() {
     c->startPending_ = false;
     if (!c->enabledState_) continue;  // enableComponent queues it again
     c->started_ = true;
-    c->start();
+    guarded(c, "start", [c] { c->start(); });
   }
   startBatch_.clear();
+}
+
+// One phase over the components that take part in it. By index: a step may enable components
+// (they join at the next frame) or disable them (their entry turns null).
+void Engine::runPhase(Phase p, const char* step) {
+  const std::vector<Component*>& items = phases_[p].items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
+    if (!c || !c->started_) continue;
+    guarded(c, step, [c, p] {
+      if (p == kUpdate) c->update();
+      else if (p == kLate) c->lateUpdate();
+      else c->fixedUpdate();
+    });
+  }
 }
 
 void Engine::runFixedSteps() {
@@ -75,45 +94,29 @@ void Engine::runFixedSteps() {
     time.fixedAccumulator -= step;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    for (size_t i = 0; i < enabled_.size(); ++i) {
-      Component* c = enabled_[i];
-      if (c && c->started_) c->fixedUpdate();
-    }
+    runPhase(kFixed, "fixedUpdate");
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->fixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
   }
 }
 
 void Engine::runUpdates() {
-  for (size_t i = 0; i < enabled_.size(); ++i) {
-    Component* c = enabled_[i];
-    if (c && c->started_) c->update();
+  runPhase(kUpdate, "update");
+  runPhase(kLate, "lateUpdate");
+}
+
+void Engine::reportStepError(const Component* c, const char* step, const char* what) {
+  std::string who = "?";
+  if (c) {
+    const ClassInfo* ci = registry::byType(typeid(*c));
+    who = (ci ? ci->name : std::string(typeid(*c).name())) + " on '" +
+          (c->gameObject() ? c->gameObject()->name() : std::string("?")) + "'";
   }
-  for (size_t i = 0; i < enabled_.size(); ++i) {
-    Component* c = enabled_[i];
-    if (c && c->started_) c->lateUpdate();
-  }
+  platform.log.error(who + " threw in " + step + ": " + what);
 }
 
 void Engine::endOfFrame() {
-  // Due destroys.
-  if (!destroys_.empty()) {
-    std::vector<PendingDestroy> due;
-    for (auto it = destroys_.begin(); it != destroys_.end();) {
-      if (time.gameTime + kTimeEps >= it->due) {
-        due.push_back(*it);
-        it = destroys_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto& d : due) {
-      Object* o = detail::resolve(d.target);
-      if (!o) continue;
-      if (d.isObject) destroyNow(static_cast<GameObject*>(o));
-      else destroyComponentNow(static_cast<Component*>(o));
-    }
-  }
+  runDueDestroys();
   advanceSceneLoads();
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameEnd();
   store_->commit();

@@ -1,18 +1,30 @@
 // The object lifecycle: components coming alive, enabled and disabled as objects change activity,
-// objects created, adopted and copied, and the ways objects and components go away.
+// and objects created, adopted and copied. How they go away is teardown.cpp.
 #include "engine/engine.h"
 
 #include <algorithm>
 
 #include "engine/engine_internal.h"
+#include "engine/reflect.h"
 
 namespace rl {
 
 using detail::collectDepthFirst;
 
+namespace {
+// Which phases a component takes part in, from its class; bit 7 marks the answer as known. A class
+// the registry does not know exactly is visited in every phase.
+uint8_t phasesOf(const Component& c) {
+  const ClassInfo* ci = registry::byType(typeid(c));
+  return uint8_t(0x80 | (ci ? ci->phases : 0x7));
+}
+}  // namespace
+
 void Engine::enableComponent(Component* c) {
   c->enabledState_ = true;
-  enabledIncoming_.push_back(c);
+  if (!c->phases_) c->phases_ = phasesOf(*c);
+  for (int p = 0; p < kPhases; ++p)
+    if (c->phases_ & (1 << p)) phases_[p].incoming.push_back(c);
   if (!c->started_ && !c->startPending_) {
     c->startPending_ = true;
     pendingStarts_.emplace_back(c);
@@ -23,18 +35,23 @@ void Engine::enableComponent(Component* c) {
 
 void Engine::disableComponent(Component* c) {
   c->enabledState_ = false;
-  if (c->enabledIndex_ >= 0 && size_t(c->enabledIndex_) < enabled_.size() && enabled_[c->enabledIndex_] == c) {
-    enabled_[c->enabledIndex_] = nullptr;
-    c->enabledIndex_ = -1;
-    enabledDirty_ = true;
-  } else {
-    // From the back: an unload before any frame ran disables the newest first, so this stays
-    // linear in the scene instead of quadratic.
-    auto it = std::find(enabledIncoming_.rbegin(), enabledIncoming_.rend(), c);
-    if (it != enabledIncoming_.rend()) enabledIncoming_.erase(std::next(it).base());
+  for (int p = 0; p < kPhases; ++p) {
+    if (!(c->phases_ & (1 << p))) continue;
+    PhaseList& l = phases_[p];
+    const int at = c->phaseIndex_[p];
+    if (at >= 0 && size_t(at) < l.items.size() && l.items[at] == c) {
+      l.items[at] = nullptr;
+      c->phaseIndex_[p] = -1;
+      l.dirty = true;
+    } else {
+      // From the back: an unload before any frame ran disables the newest first, so this stays
+      // linear in the scene instead of quadratic.
+      auto it = std::find(l.incoming.rbegin(), l.incoming.rend(), c);
+      if (it != l.incoming.rend()) l.incoming.erase(std::next(it).base());
+    }
   }
   for (auto& l : componentStateListeners) l(c, false);
-  c->onDisable();
+  guarded(c, "onDisable", [c] { c->onDisable(); });
 }
 
 void Engine::onActivationChanged(const std::vector<GameObject*>& changed) {
@@ -83,7 +100,6 @@ void Engine::onComponentEnabledChanged(Component* c) {
   else if (!c->enabled_ && c->enabledState_) disableComponent(c);
 }
 
-
 GameObject* Engine::create(std::string name, GameObject* parent) {
   return adopt(std::make_unique<GameObject>(std::move(name)), parent);
 }
@@ -129,90 +145,10 @@ GameObject* Engine::instantiate(const GameObject& original, glm::vec3 pos, glm::
   return adopt(std::move(copy), parent);
 }
 
-void Engine::destroy(GameObject* obj, float delay) {
-  if (!obj) return;
-  if (delay <= 0) {
-    std::vector<GameObject*> all;
-    collectDepthFirst(obj, all);
-    for (GameObject* o : all) {
-      o->destroyed_ = true;
-      for (auto& c : o->components_) c->destroyed_ = true;
-    }
-  }
-  destroys_.push_back({obj->handle(), true, time.gameTime + std::max(0.f, delay)});
-}
-
-void Engine::destroy(Component* c, float delay) {
-  if (!c) return;
-  if (delay <= 0) c->destroyed_ = true;
-  destroys_.push_back({c->handle(), false, time.gameTime + std::max(0.f, delay)});
-}
-
-void Engine::destroyComponentNow(Component* c) {
-  if (c->dying_) return;
-  c->dying_ = c->destroyed_ = true;
-  if (c->enabledState_) disableComponent(c);
-  if (c->routines_ > 0) stopRoutines(c, "", true);
-  cancelInvokes(c, "", true);
-  if (c->awoken_) c->onDestroy();
-  GameObject* g = c->owner_;
-  auto& v = g->components_;
-  auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
-  if (it != v.end()) {
-    std::unique_ptr<Component> doomed = std::move(*it);
-    v.erase(it);
-  }
-}
-
-void Engine::stopRoutinesOfObjectTree(GameObject* g) {
-  for (auto& c : g->components_)
-    if (c->routines_ > 0) stopRoutines(c.get(), "", true);
-  for (auto& ch : g->children_) stopRoutinesOfObjectTree(ch.get());
-}
-
-void Engine::destroyNow(GameObject* g) {
-  if (g->dying_) return;
-  // Disable everything, then deliver onDestroy. Callbacks may still attach objects or components to
-  // the subtree (those are born dying and never run) or move live objects into it: repeat until no
-  // component of the subtree is left undelivered, so nothing freed below stays in any engine list.
-  std::vector<GameObject*> all;
-  std::vector<Component*> fresh;
-  for (;;) {
-    all.clear();
-    fresh.clear();
-    collectDepthFirst(g, all);
-    for (GameObject* o : all) {
-      o->dying_ = o->destroyed_ = true;
-      for (auto& c : o->components_)
-        if (!c->dying_) {
-          c->dying_ = c->destroyed_ = true;
-          fresh.push_back(c.get());
-        }
-    }
-    if (fresh.empty()) break;
-    for (Component* c : fresh) {
-      if (c->enabledState_) disableComponent(c);
-      if (c->routines_ > 0) stopRoutines(c, "", true);
-    }
-    for (Component* c : fresh)
-      if (c->awoken_) c->onDestroy();
-  }
-  // Routine frames may refer to the components: free them before the objects.
-  freeStoppedRoutines();
-  std::unique_ptr<GameObject> doomed;
-  auto& owner = g->parent_ ? g->parent_->children_ : roots_[size_t(g->realm_)];
-  // From the back: unloads and teardown take the last root first.
-  auto it = std::find_if(owner.rbegin(), owner.rend(), [&](auto& p) { return p.get() == g; });
-  if (it != owner.rend()) {
-    doomed = std::move(*it);
-    owner.erase(std::next(it).base());
-  }
-}
-
 void Engine::dontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
   GameObject* r = obj->root();
-  if (r->realm_ != Realm::Scene) return;
+  if (r->realm_ != Realm::Scene || r->dying_) return;  // one going away is not kept
   auto& roots = roots_[size_t(Realm::Scene)];
   auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == r; });
   if (it == roots.end()) return;

@@ -80,6 +80,9 @@ void GameObject::setActive(bool on) {
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {
   if (p == parent_) return;
   assert(!p || !p->isDescendantOf(this));
+  // Moved out of a teardown under way it would be half destroyed wherever it landed: it goes with
+  // the rest.
+  if (dying_) return;
   glm::vec3 wp = position();
   glm::quat wr = rotation();
   glm::vec3 ws = lossyScale();

@@ -19,6 +19,9 @@ class Collider;
 struct Collision;
 class Routine;
 struct ClassInfo;
+namespace detail {
+struct RoutineSlot;
+}
 
 class Object {
  public:
@@ -167,7 +170,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
-  bool dying_ = false;  // being torn down: nothing in it may come alive again
+  bool dying_ = false;  // being torn down: nothing in it may come alive again, nor move
+  bool detaching_ = false;  // torn down, about to leave its parent's list
   Realm realm_ = Realm::Template;
 };
 
@@ -228,8 +232,11 @@ class Component : public Object {
   bool destroyed_ = false;
   bool dying_ = false;  // onDestroy delivered or under way
   uint64_t order_ = 0;  // scene order: creation sequence
-  int routines_ = 0;    // live routines hosted here
-  int enabledIndex_ = -1;  // slot in the engine's update list
+  int routines_ = 0;    // routine slots hosted here: live, or stopped and not yet freed
+  int invokes_ = 0;     // delayed calls hosted here
+  detail::RoutineSlot* routineList_ = nullptr;  // the routines hosted here, linked through their slots
+  int phaseIndex_[3] = {-1, -1, -1};  // slots in the engine's phase lists
+  uint8_t phases_ = 0;  // which frame phases the class overrides; set when it joins the engine
 };
 
 }  // namespace rl

@@ -19,6 +19,7 @@ namespace rl {
 
 class Object;
 class GameObject;
+class Component;
 class Routine;
 struct ClassInfo;
 
@@ -62,6 +63,9 @@ struct ClassInfo {
   std::function<std::unique_ptr<Object>()> factory;  // components and assets
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // For components: which of the every-frame, late and physics steps the class overrides (bits 0,
+  // 1, 2), so the engine visits a component only in the phases it takes part in.
+  uint8_t phases = 0x7;
 
   bool isA(const ClassInfo& other) const;
   const FieldInfo* field(std::string_view n) const;  // searches bases too
@@ -253,12 +257,40 @@ void registerEnum(std::string name, std::vector<std::pair<std::string, int>> ite
 // Registration helper used beside each class:
 //   static const auto reg = rl::Reflect<GameManager>("GameManager")
 //       .field("Levels", &GameManager::Levels).op("CheckPlayModes", &GameManager::CheckPlayModes);
+namespace detail {
+template <class C>
+C memberOwner(void (C::*)());
+// A phase counts as overridden unless the member is plainly the engine's own empty default; when
+// in doubt (hidden, overloaded) the component is visited.
+template <class T>
+constexpr uint8_t phasesOf() {
+  uint8_t m = 0;
+  if constexpr (requires { memberOwner(&T::update); }) {
+    if constexpr (!std::is_same_v<decltype(memberOwner(&T::update)), Component>) m |= 1;
+  } else {
+    m |= 1;
+  }
+  if constexpr (requires { memberOwner(&T::lateUpdate); }) {
+    if constexpr (!std::is_same_v<decltype(memberOwner(&T::lateUpdate)), Component>) m |= 2;
+  } else {
+    m |= 2;
+  }
+  if constexpr (requires { memberOwner(&T::fixedUpdate); }) {
+    if constexpr (!std::is_same_v<decltype(memberOwner(&T::fixedUpdate)), Component>) m |= 4;
+  } else {
+    m |= 4;
+  }
+  return m;
+}
+}  // namespace detail
+
 template <class T, class Base = void>
 class Reflect {
  public:
   explicit Reflect(std::string name) : ci_(registry::ofType(typeid(T))) {
     ci_.name = std::move(name);
     ci_.type = typeid(T);
+    ci_.phases = detail::phasesOf<T>();
     if constexpr (!std::is_void_v<Base>) ci_.base = &registry::ofType(typeid(Base));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       ci_.factory = [] { return std::unique_ptr<Object>(new T()); };

@@ -43,14 +43,14 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
   lastRequested_ = op->scene;
   if (sceneIndex(name) < 0) {
     platform.log.error("Scene '" + op->scene + "' couldn't be loaded because it is not in the build");
-    op->failed = true;
+    op->failed = op->isDone = true;
     return op;
   }
   // The later request wins, as it does for loads at the end of the frame: an earlier load that has
   // not switched yet is given up (its waiters resume with it failed). Left to run, it would switch
   // first and the scene asked for last would then load on top of what the first one's start did.
   for (auto& earlier : asyncLoads_)
-    if (!earlier->isDone) earlier->failed = true;
+    if (!earlier->isDone) earlier->failed = earlier->isDone = true;
   asyncLoads_.clear();
   asyncLoads_.push_back(op);
   return op;
@@ -59,23 +59,13 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
 std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || size_t(buildIndex) >= build_.size()) {
     auto op = std::make_shared<AsyncLoad>();
-    op->failed = true;
+    op->failed = op->isDone = true;
     lastRequested_ = "#" + std::to_string(buildIndex);
     platform.log.error("Scene with build index " + std::to_string(buildIndex) +
                        " couldn't be loaded because it is not in the build");
     return op;
   }
   return loadSceneAsync(build_[buildIndex]);
-}
-
-void Engine::unloadScene() {
-  auto& roots = roots_[size_t(Realm::Scene)];
-  while (!roots.empty()) destroyNow(roots.back().get());
-  // Delayed destroys of objects kept across the load stay due.
-  destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
-                                 [](const PendingDestroy& d) { return !detail::resolve(d.target); }),
-                  destroys_.end());
-  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->sceneUnloaded();
 }
 
 bool Engine::switchScene(const std::string& name, std::string* err) {
@@ -142,38 +132,43 @@ void Engine::advanceSceneLoads() {
   // Asynchronous loads advance one step a frame; the switch happens once they have reached 0.9.
   std::string asyncTarget;
   for (auto& op : asyncLoads_) {
-    if (op->isDone || op->failed) continue;
+    if (op->isDone) continue;
     if (op->progress < 0.9f) op->progress = std::min(0.9f, op->progress + 0.3f);
     else if (op->allowSceneActivation && asyncTarget.empty()) asyncTarget = op->scene;
   }
-  std::string target;
-  if (!asyncTarget.empty()) target = asyncTarget;
-  else if (switchRequested_) target = pendingScene_;
-  if (!target.empty()) {
-    switchRequested_ = false;
-    pendingScene_.clear();
-    std::vector<std::shared_ptr<AsyncLoad>> finished;
+  // A scene asked for in this frame is the later request: it wins over a load completing now, as
+  // the later of two requests in one frame does.
+  const std::string target = switchRequested_ ? pendingScene_ : asyncTarget;
+  if (target.empty()) return;
+  switchRequested_ = false;
+  pendingScene_.clear();
+  std::vector<std::shared_ptr<AsyncLoad>> completing;
+  if (!asyncTarget.empty())
     for (auto& op : asyncLoads_)
-      if (!op->isDone && !op->failed && op->scene == target && op->progress >= 0.9f) finished.push_back(op);
-    bool ok = switchScene(target, nullptr);
-    for (auto& op : finished) {
-      op->progress = ok ? 1.f : op->progress;
-      op->isDone = ok;
-      op->failed = !ok;
-    }
-    asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(),
-                                     [](auto& op) { return op->isDone || op->failed; }),
-                      asyncLoads_.end());
+      if (!op->isDone && op->scene == asyncTarget && op->progress >= 0.9f && op->allowSceneActivation)
+        completing.push_back(op);
+  const bool ok = switchScene(target, nullptr);
+  // A load completes either way, so whoever waits on it goes on: failed when its scene did not
+  // build or another scene was switched to instead.
+  for (auto& op : completing) {
+    const bool mine = ok && op->scene == target;
+    if (mine) op->progress = 1.f;
+    else if (op->scene != target)
+      platform.log.warning("Scene '" + op->scene + "' was not switched to: '" + target + "' was asked for later");
+    op->isDone = true;
+    op->failed = !mine;
   }
+  asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
+                    asyncLoads_.end());
 }
 
 void Engine::shutdown() {
-  for (auto& r : routines_) r->dead = true;
-  routinesEnded_ = true;
+  // Every routine ends first, so none resumes into the teardown.
+  for (auto& s : routinePool_)
+    if (s->h && !s->dead) endRoutine(*s);
   unloadScene();
-  auto& persistent = roots_[size_t(Realm::Persistent)];
-  while (!persistent.empty()) destroyNow(persistent.back().get());
-  runRoutines();
+  tearDownRealm(Realm::Persistent);
+  freeEndedRoutines();
   store_->close();
 }
 

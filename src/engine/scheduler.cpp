@@ -1,4 +1,9 @@
 // The scheduler of routines (coroutines hosted by components) and delayed calls.
+//
+// A frame touches only what is due. Timed waits and delayed calls sit in queues ordered by due time
+// (game time and real time apart); next-frame, condition and load waits are a polled list. Routines
+// due in a frame resume in the order they were started, whichever list they come from, and a
+// routine resumed in a frame is not resumed again in it.
 #include "engine/engine.h"
 
 #include <algorithm>
@@ -10,104 +15,40 @@ namespace rl {
 
 using detail::kTimeEps;
 
+namespace {
+// The heap's order: the earliest due first, then the earliest started.
+bool laterDue(const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+bool bySeq(const auto& a, const auto& b) { return a.seq < b.seq; }
+bool polledWait(Wait::Type t) { return t != Wait::Type::GameSeconds && t != Wait::Type::RealSeconds; }
+// A delayed call repeats at least this far apart, so a rate too small to move the clock still ends.
+constexpr double kMinRate = 1e-6;
+}  // namespace
 
-void Engine::runInvokes() {
-  const size_t n = invokes_.size();
-  bool anyDead = false;
-  for (size_t i = 0; i < n; ++i) {
-    InvokeSlot& s = invokes_[i];
-    if (s.dead) {
-      anyDead = true;
-      continue;
-    }
-    if (!s.host.alive()) {
-      s.dead = anyDead = true;
-      continue;
-    }
-    if (time.gameTime + kTimeEps < s.due) continue;
-    const bool repeat = s.rate > 0;
-    if (repeat) s.due += s.rate;
-    else s.dead = anyDead = true;
-    // The call may add delayed calls and so move the list: hold the callable outside it meanwhile.
-    // Nothing removes entries during the walk, so index i still names this call afterwards.
-    std::function<void()> fn = std::move(s.fn);
-    fn();
-    if (repeat) invokes_[i].fn = std::move(fn);
-  }
-  if (anyDead)
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeSlot& s) { return s.dead; }),
-                   invokes_.end());
+void Engine::DueQueue::push(const DueEntry& e) {
+  heap.push_back(e);
+  std::push_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return laterDue(a, b); });
 }
 
-bool Engine::routineDue(const RoutineSlot& r) const {
-  if (r.dead || r.running || r.waitFrame >= time.frameCount) return false;
-  switch (r.wait) {
-    case Wait::Type::None:
-    case Wait::Type::NextFrame: return true;
-    case Wait::Type::GameSeconds: return time.gameTime + kTimeEps >= r.target;
-    case Wait::Type::RealSeconds: return time.realTime + kTimeEps >= r.target;
-    case Wait::Type::Until: {
-      // The condition may read its host: never ask it for a host that is gone.
-      if (!r.host.alive()) return true;
-      const Wait& w = r.h.promise().wait;
-      return !w.until || w.until();
-    }
-    case Wait::Type::Load: {
-      const Wait& w = r.h.promise().wait;
-      return !w.load || w.load->isDone || w.load->failed;
-    }
-  }
+bool Engine::DueQueue::popDue(double now, DueEntry* out) {
+  if (heap.empty() || heap.front().due > now + kTimeEps) return false;
+  std::pop_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return laterDue(a, b); });
+  *out = heap.back();
+  heap.pop_back();
   return true;
 }
 
-void Engine::resume(RoutineSlot& r) {
-  r.running = true;
-  r.h.resume();
-  r.running = false;
-  auto& p = r.h.promise();
-  if (p.error) {
-    std::exception_ptr e = p.error;
-    p.error = nullptr;
-    r.dead = true;
-    routinesEnded_ = true;
-    std::rethrow_exception(e);
-  }
-  if (r.h.done()) {
-    r.dead = true;
-    routinesEnded_ = true;
-    return;
-  }
-  r.waitFrame = time.frameCount;
-  r.wait = p.wait.type;
-  if (p.wait.type == Wait::Type::GameSeconds) r.target = time.gameTime + p.wait.amount;
-  else if (p.wait.type == Wait::Type::RealSeconds) r.target = time.realTime + p.wait.amount;
+// Stale entries wait for their due time to leave; many stopped long waits would keep them for
+// long, so once they are half the heap it is rebuilt without them.
+template <class Valid>
+void Engine::DueQueue::sweep(Valid&& valid) {
+  if (stale < 64 || stale * 2 < heap.size()) return;
+  heap.erase(std::remove_if(heap.begin(), heap.end(), [&](const DueEntry& e) { return !valid(e); }), heap.end());
+  std::make_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return laterDue(a, b); });
+  stale = 0;
 }
 
-void Engine::runRoutines() {
-  // Routines started meanwhile ran up to their first wait already: they are not due this frame.
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-    RoutineSlot* r = routines_[i].get();
-    if (!routineDue(*r)) continue;
-    // Every way a host goes stops its routines first; this guards resuming into a freed one.
-    if (!r->host.alive()) {
-      r->dead = routinesEnded_ = true;
-      continue;
-    }
-    resume(*r);
-  }
-  if (!routinesEnded_) return;
-  routinesEnded_ = false;
-  // Free finished and stopped routines.
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [this](const std::unique_ptr<RoutineSlot>& r) {
-    if (r->dead && r->running) routinesEnded_ = true;  // freed once it has suspended
-    if (!r->dead || r->running) return false;
-    if (Component* c = r->host.get()) --c->routines_;
-    r->h.destroy();
-    return true;
-  });
-  routines_.erase(it, routines_.end());
-}
+// ---------------------------------------------------------------------------------------------
+// Routines
 
 void Engine::startRoutine(Component* host, std::string name, Routine&& routine) {
   Routine r = std::move(routine);
@@ -119,62 +60,346 @@ void Engine::startRoutine(Component* host, std::string name, Routine&& routine) 
                          (host->gameObject() ? host->gameObject()->name() : std::string("?")) + "' is inactive");
     return;
   }
-  auto slot = std::make_unique<RoutineSlot>();
-  slot->h = r.release();
-  slot->host = Ref<Component>(host);
-  slot->name = std::move(name);
+  uint32_t index;
+  if (!freeRoutineSlots_.empty()) {
+    index = freeRoutineSlots_.back();
+    freeRoutineSlots_.pop_back();
+  } else {
+    index = uint32_t(routinePool_.size());
+    routinePool_.push_back(std::make_unique<RoutineSlot>());
+    routinePool_.back()->index = index;
+  }
+  RoutineSlot& s = *routinePool_[index];
+  s.h = r.release();
+  s.host = Ref<Component>(host);
+  s.hostRaw = host;
+  s.prevOfHost = nullptr;
+  s.nextOfHost = host->routineList_;
+  if (s.nextOfHost) s.nextOfHost->prevOfHost = &s;
+  host->routineList_ = &s;
+  s.name = std::move(name);
+  s.seq = nextRoutineSeq_++;
+  s.waitFrame = 0;
+  s.waitId = s.polledId = 0;
+  s.target = 0;
+  s.wait = Wait::Type::None;
+  s.dead = s.running = s.ending = false;
   ++host->routines_;
-  RoutineSlot* raw = slot.get();
-  routines_.push_back(std::move(slot));
-  resume(*raw);  // runs at once up to its first wait
+  ++liveRoutines_;
+  resume(s);  // runs at once up to its first wait
+}
+
+void Engine::resume(RoutineSlot& s) {
+  s.running = true;
+  s.h.resume();
+  s.running = false;
+  auto& p = s.h.promise();
+  if (p.error) {
+    std::exception_ptr e = p.error;
+    p.error = nullptr;
+    endRoutine(s);
+    std::rethrow_exception(e);
+  }
+  if (s.h.done()) {
+    endRoutine(s);
+    return;
+  }
+  if (s.dead) return;  // stopped from inside itself: freed now that it has suspended
+  schedule(s);
+}
+
+void Engine::schedule(RoutineSlot& s) {
+  const Wait& w = s.h.promise().wait;
+  s.waitFrame = time.frameCount;
+  s.wait = w.type;
+  if (polledWait(w.type)) {
+    s.waitId = 0;
+    if (s.polledId == 0) {
+      s.polledId = nextWaitId_++;
+      polledIncoming_.push_back({0, s.seq, s.index, s.polledId});
+    }
+    return;
+  }
+  s.polledId = 0;  // its entry in the polled list, if any, is dropped at the end of the phase
+  s.waitId = nextWaitId_++;
+  const bool game = w.type == Wait::Type::GameSeconds;
+  s.target = (game ? time.gameTime : time.realTime) + w.amount;
+  (game ? gameWaits_ : realWaits_).push({s.target, s.seq, s.index, s.waitId});
+}
+
+void Engine::endRoutine(RoutineSlot& s) {
+  if (!s.dead) {
+    s.dead = true;
+    --liveRoutines_;
+  }
+  if (s.waitId != 0) {
+    ++(s.wait == Wait::Type::GameSeconds ? gameWaits_ : realWaits_).stale;
+    s.waitId = 0;
+  }
+  s.polledId = 0;
+  if (!s.ending) {
+    s.ending = true;
+    endedRoutines_.push_back(s.index);
+  }
+}
+
+void Engine::freeRoutine(RoutineSlot& s) {
+  if (Component* host = s.hostRaw) {
+    (s.prevOfHost ? s.prevOfHost->nextOfHost : host->routineList_) = s.nextOfHost;
+    if (s.nextOfHost) s.nextOfHost->prevOfHost = s.prevOfHost;
+    --host->routines_;
+  }
+  Routine::Handle h = s.h;
+  s.h = {};
+  s.hostRaw = nullptr;
+  s.prevOfHost = s.nextOfHost = nullptr;
+  s.host = {};
+  s.ending = false;
+  s.dead = true;
+  // The frame's locals are destroyed now, while the host is still there for them to look at.
+  if (h) h.destroy();
+  freeRoutineSlots_.push_back(s.index);
+}
+
+void Engine::freeEndedRoutines() {
+  size_t keep = 0;
+  // By index: freeing a frame runs its locals' destructors, which may end more routines.
+  for (size_t i = 0; i < endedRoutines_.size(); ++i) {
+    const uint32_t index = endedRoutines_[i];
+    RoutineSlot& s = *routinePool_[index];
+    if (!s.ending || !s.h) continue;  // freed already by its host's teardown
+    if (s.running) {
+      endedRoutines_[keep++] = index;  // freed once it has suspended
+      continue;
+    }
+    freeRoutine(s);
+  }
+  endedRoutines_.resize(keep);
+}
+
+void Engine::freeRoutinesOf(Component* c) {
+  for (RoutineSlot* s = c->routineList_; s;) {
+    RoutineSlot* next = s->nextOfHost;
+    endRoutine(*s);
+    if (!s->running) {
+      freeRoutine(*s);
+    } else {
+      // Running (the host goes from inside its own routine): it leaves the host's list now and is
+      // freed once it suspends.
+      (s->prevOfHost ? s->prevOfHost->nextOfHost : c->routineList_) = s->nextOfHost;
+      if (s->nextOfHost) s->nextOfHost->prevOfHost = s->prevOfHost;
+      s->prevOfHost = s->nextOfHost = nullptr;
+      s->hostRaw = nullptr;
+      --c->routines_;
+    }
+    s = next;
+  }
+}
+
+bool Engine::routineDue(const RoutineSlot& s) const {
+  if (s.dead || s.running || s.waitFrame >= time.frameCount) return false;
+  switch (s.wait) {
+    case Wait::Type::None:
+    case Wait::Type::NextFrame: return true;
+    case Wait::Type::GameSeconds: return frameScale_ > 0 && time.gameTime + kTimeEps >= s.target;
+    case Wait::Type::RealSeconds: return time.realTime + kTimeEps >= s.target;
+    case Wait::Type::Until: {
+      // The condition may read its host: never ask it for a host that is gone.
+      if (!s.host.alive()) return true;
+      const Wait& w = s.h.promise().wait;
+      return !w.until || w.until();
+    }
+    case Wait::Type::Load: {
+      const Wait& w = s.h.promise().wait;
+      return !w.load || w.load->isDone || w.load->failed;
+    }
+  }
+  return true;
+}
+
+void Engine::runRoutines() {
+  // The polled list keeps start order: entries that left it go, those that joined since the last
+  // phase are merged in.
+  polled_.erase(std::remove_if(polled_.begin(), polled_.end(),
+                               [this](const DueEntry& p) { return routinePool_[p.slot]->polledId != p.id; }),
+                polled_.end());
+  if (!polledIncoming_.empty()) {
+    auto order = [](auto& a, auto& b) { return bySeq(a, b); };
+    std::sort(polledIncoming_.begin(), polledIncoming_.end(), order);
+    const bool after = polled_.empty() || polledIncoming_.front().seq > polled_.back().seq;
+    polled_.insert(polled_.end(), polledIncoming_.begin(), polledIncoming_.end());
+    polledIncoming_.clear();
+    if (!after) std::sort(polled_.begin(), polled_.end(), order);
+  }
+  // The timed waits due now, in start order. A game-time wait never resumes at time scale 0.
+  dueBatch_.clear();
+  DueEntry e;
+  auto take = [&](DueQueue& q, double now) {
+    while (q.popDue(now, &e)) {
+      if (routinePool_[e.slot]->waitId == e.id) dueBatch_.push_back(e);
+      else if (q.stale > 0) --q.stale;
+    }
+  };
+  if (frameScale_ > 0) take(gameWaits_, time.gameTime);
+  take(realWaits_, time.realTime);
+  if (dueBatch_.size() > 1) std::sort(dueBatch_.begin(), dueBatch_.end(), [](auto& a, auto& b) { return bySeq(a, b); });
+
+  // Walk the due timed waits and the polled list together, in start order. Routines started
+  // meanwhile ran up to their first wait already and are not due this frame.
+  size_t i = 0, j = 0;
+  const size_t polledCount = polled_.size();
+  while (i < dueBatch_.size() || j < polledCount) {
+    const bool timed = j >= polledCount || (i < dueBatch_.size() && dueBatch_[i].seq < polled_[j].seq);
+    const DueEntry entry = timed ? dueBatch_[i++] : polled_[j++];
+    RoutineSlot& s = *routinePool_[entry.slot];
+    if ((timed ? s.waitId : s.polledId) != entry.id) continue;
+    if (timed && s.waitFrame >= time.frameCount) {
+      // Queued in this very frame (a zero wait begun before this phase): due from the next one.
+      (s.wait == Wait::Type::GameSeconds ? gameWaits_ : realWaits_).push(entry);
+      continue;
+    }
+    if (!routineDue(s)) continue;
+    // Every way a host goes stops its routines first; this guards resuming into a freed one.
+    if (!s.host.alive()) {
+      endRoutine(s);
+      continue;
+    }
+    Component* host = s.hostRaw;
+    try {
+      resume(s);
+    } catch (const std::exception& ex) {
+      reportStepError(host, s.name.empty() ? "a routine" : ("routine '" + s.name + "'").c_str(), ex.what());
+    } catch (...) {
+      reportStepError(host, "a routine", "an unknown exception");
+    }
+  }
+
+  freeEndedRoutines();
+  auto validWait = [this](const DueEntry& d) { return routinePool_[d.slot]->waitId == d.id; };
+  gameWaits_.sweep(validWait);
+  realWaits_.sweep(validWait);
 }
 
 void Engine::stopRoutines(Component* host, std::string_view name, bool all) {
   if (!host || host->routines_ == 0) return;
-  for (auto& r : routines_) {
-    if (r->dead || r->host.get() != host) continue;
-    if (all || r->name == name) r->dead = routinesEnded_ = true;
-  }
+  for (RoutineSlot* s = host->routineList_; s; s = s->nextOfHost)
+    if (!s->dead && (all || s->name == name)) endRoutine(*s);
 }
 
-size_t Engine::routineCount() const {
-  size_t n = 0;
-  for (auto& r : routines_) n += !r->dead;
-  return n;
+size_t Engine::routineCount() const { return liveRoutines_; }
+
+void Engine::freeAllRoutines() {
+  for (auto& s : routinePool_)
+    if (s->h && !s->running) {
+      endRoutine(*s);
+      freeRoutine(*s);
+    }
+  endedRoutines_.clear();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
 
 void Engine::addInvoke(Component* host, std::string name, float delay, float rate, std::function<void()> fn) {
-  invokes_.push_back(InvokeSlot{Ref<Component>(host), std::move(name), std::move(fn),
-                                time.gameTime + std::max(0.f, delay), rate, false});
+  uint32_t index;
+  if (!freeInvokeSlots_.empty()) {
+    index = freeInvokeSlots_.back();
+    freeInvokeSlots_.pop_back();
+  } else {
+    index = uint32_t(invokePool_.size());
+    invokePool_.emplace_back();
+  }
+  InvokeSlot& s = invokePool_[index];
+  s.host = Ref<Component>(host);
+  s.name = std::move(name);
+  s.fn = std::move(fn);
+  s.due = time.gameTime + std::max(0.f, delay);
+  s.rate = rate;
+  s.seq = nextInvokeSeq_++;
+  s.id = nextWaitId_++;
+  s.cancelled = false;
+  s.queued = true;
+  if (host) ++host->invokes_;
+  invokeQueue_.push({s.due, s.seq, index, s.id});
+}
+
+void Engine::freeInvoke(uint32_t index) {
+  InvokeSlot& s = invokePool_[index];
+  if (Component* host = s.host.get()) --host->invokes_;
+  if (s.queued) ++invokeQueue_.stale;
+  std::function<void()> fn = std::move(s.fn);
+  s.fn = nullptr;
+  s.host = {};
+  s.id = 0;
+  s.queued = false;
+  freeInvokeSlots_.push_back(index);
+  // fn dies here, after the slot is free: its captures may add delayed calls of their own.
 }
 
 void Engine::cancelInvokes(Component* host, std::string_view name, bool all) {
-  for (auto& s : invokes_)
-    if (s.host.get() == host && (all || s.name == name)) s.dead = true;
+  if (!host || host->invokes_ == 0) return;
+  for (uint32_t i = 0; i < invokePool_.size(); ++i) {
+    InvokeSlot& s = invokePool_[i];
+    if (s.id == 0 || s.cancelled || s.host.get() != host || !(all || s.name == name)) continue;
+    if (i == runningInvoke_) s.cancelled = true;  // freed once its call returns
+    else freeInvoke(i);
+  }
 }
 
 bool Engine::isInvoking(const Component* host, std::string_view name) const {
-  for (auto& s : invokes_)
-    if (!s.dead && s.host.get() == host && s.name == name) return true;
+  if (!host || host->invokes_ == 0) return false;
+  for (auto& s : invokePool_)
+    if (s.id != 0 && !s.cancelled && s.host.get() == host && s.name == name) return true;
   return false;
 }
 
-
-void Engine::freeStoppedRoutines() {
-  for (auto& r : routines_)
-    if (r->dead && !r->running && r->h) {
-      if (Component* c = r->host.get()) --c->routines_;
-      r->h.destroy();
-      r->h = {};
+void Engine::runInvokes() {
+  if (frameScale_ <= 0) return;  // game time stands still: nothing comes due
+  invokeBatch_.clear();
+  DueEntry e;
+  while (invokeQueue_.popDue(time.gameTime, &e)) {
+    InvokeSlot& s = invokePool_[e.slot];
+    if (s.id != e.id) {
+      if (invokeQueue_.stale > 0) --invokeQueue_.stale;
+      continue;
     }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->h; }),
-                  routines_.end());
-}
-
-void Engine::freeAllRoutines() {
-  for (auto& r : routines_)
-    if (r->h) r->h.destroy();
-  routines_.clear();
+    s.queued = false;
+    invokeBatch_.push_back(e);
+  }
+  if (invokeBatch_.size() > 1)
+    std::sort(invokeBatch_.begin(), invokeBatch_.end(), [](auto& a, auto& b) { return bySeq(a, b); });
+  for (const DueEntry& d : invokeBatch_) {
+    // A repeating call runs as many times as it came due in this frame.
+    for (;;) {
+      InvokeSlot& s = invokePool_[d.slot];
+      if (s.id != d.id) break;  // cancelled by an earlier call
+      Component* host = s.host.get();
+      if (!host) {
+        freeInvoke(d.slot);
+        break;
+      }
+      const bool repeat = s.rate > 0;
+      if (repeat) s.due += std::max(double(s.rate), kMinRate);
+      else s.cancelled = true;  // a one-shot call no longer counts as pending while it runs
+      // The call may add delayed calls and so move the pool: hold the callable outside it meanwhile.
+      std::function<void()> fn = std::move(s.fn);
+      runningInvoke_ = d.slot;
+      guarded(host, "a delayed call", fn);
+      runningInvoke_ = UINT32_MAX;
+      InvokeSlot& t = invokePool_[d.slot];
+      if (t.cancelled) {
+        freeInvoke(d.slot);
+        break;
+      }
+      t.fn = std::move(fn);
+      if (t.due > time.gameTime + kTimeEps) {
+        t.queued = true;
+        invokeQueue_.push({t.due, t.seq, d.slot, t.id});
+        break;
+      }
+    }
+  }
+  invokeQueue_.sweep([this](const DueEntry& d) { return invokePool_[d.slot].id == d.id; });
 }
 
 namespace detail {

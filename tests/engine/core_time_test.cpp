@@ -292,20 +292,42 @@ TEST_F(CoreInvoke, CancelAllOrByName) {
 }
 
 TEST_F(CoreInvoke, EndWithTheHost) {
-  // Rates below a frame run once a frame.
   Probe* p = quietProbe(e, "G", "comp");
-  p->invokeRepeating("Ping", 0.f, 0.001f);
+  p->invokeRepeating("Ping", 0.f, 0.25f);
   Probe* q = quietProbe(e, "G2", "obj");
   q->invoke(
-      "Ping", 0.f, [q] { q->Ping(); }, 0.001f);
+      "Ping", 0.f, [q] { q->Ping(); }, 0.25f);
   frames(1);
+  EXPECT_EQ(takeJournal(), "comp:ping obj:ping");
+  frames(28);
   EXPECT_EQ(takeJournal(), "comp:ping obj:ping");
   e.destroy(p);
   e.destroy(q->gameObject());
   frames(1);
   EXPECT_EQ(takeJournal(), "comp:ping obj:ping") << "the destroy comes at the end of the frame";
-  frames(3);
+  frames(30);
   EXPECT_EQ(takeJournal(), "");
+}
+
+TEST_F(CoreInvoke, RatesBelowAFrameCatchUpAndNoneRunAtScaleZero) {
+  // Frames last 1/60 s; a call due at 0 and then every 4 ms is due five times in the first frame
+  // (0 to 16 ms) and four in the second (20 to 32 ms).
+  Probe* p = quietProbe(e, "G", "p");
+  p->invokeRepeating("Ping", 0.f, 0.004f);
+  frames(1);
+  EXPECT_EQ(p->pings, 5);
+  frames(1);
+  EXPECT_EQ(p->pings, 9);
+  e.time.timeScale = 0;
+  Probe* once = quietProbe(e, "G2", "once");
+  once->invoke("Ping", 0.f);
+  frames(10);
+  EXPECT_EQ(p->pings, 9) << "game time stands still";
+  EXPECT_EQ(once->pings, 0);
+  e.time.timeScale = 1;
+  frames(1);
+  EXPECT_EQ(p->pings, 9 + 4);
+  EXPECT_EQ(once->pings, 1);
 }
 
 TEST_F(CoreInvoke, ACallMayScheduleAndCancelCalls) {
@@ -387,7 +409,7 @@ TEST_F(CoreSceneSwitch, UnknownOrFailingScenesKeepTheCurrentOne) {
          auto op = en.loadSceneAsync("Broken");
          en.frames(4);
          EXPECT_TRUE(op->failed);
-         EXPECT_FALSE(op->isDone);
+         EXPECT_TRUE(op->isDone) << "it completes, failed, so nothing waits on it forever";
        },
        "broken on purpose"},
       {"content that throws",
