@@ -185,6 +185,8 @@ class Engine {
   void onActivationChanged(const std::vector<GameObject*>& changed);
   void onComponentAdded(Component* c);
   void onComponentEnabledChanged(Component* c);
+  // Logs an exception thrown by a behaviour, naming its class, its object and the step.
+  void reportStepError(const Component* c, const char* step, const char* what);
   // Listeners for enable/disable of components (the physics world tracks colliders this way).
   std::vector<std::function<void(Component*, bool)>> componentStateListeners;
 
@@ -256,7 +258,6 @@ class Engine {
   // frame goes on.
   template <class F>
   void guarded(const Component* c, const char* step, F&& f);
-  void reportStepError(const Component* c, const char* step, const char* what);
 
   // The one way objects and components go away (scene unload, destroys, quit, engine teardown):
   // every component is disabled, its routines stopped and their frames freed, its delayed calls

@@ -117,7 +117,13 @@ void deliver(GameObject* g, bool teardown, F&& fn) {
   for (auto& c : g->components()) targets.emplace_back(c.get());
   for (auto& r : targets) {
     Component* c = r.get();
-    if (c && !(teardown && c->destroyed()) && c->isActiveAndEnabled()) fn(c);
+    if (!c || (teardown && c->destroyed()) || !c->isActiveAndEnabled()) continue;
+    // A handler that throws is reported, and the others still hear the event.
+    try {
+      fn(c);
+    } catch (const std::exception& ex) {
+      c->engine().reportStepError(c, "a physics event", ex.what());
+    }
   }
 }
 
@@ -151,6 +157,7 @@ struct PhysicsWorld::Event {
 struct PhysicsWorld::Scratch {
   std::vector<Shape> all, ground, mine, cur;
   std::vector<Collider*> own;
+  std::vector<int> nextShape;  // a body's shapes in `all`, linked from Rigidbody::firstShape_
   std::vector<WheelCollider*> wheels;
   std::vector<Event> events, hits;
   std::vector<Pair> ended;
@@ -266,6 +273,7 @@ void PhysicsWorld::track(Collider* c) {
   if (c->serial_ == 0) c->serial_ = nextSerial_++;
   if (c->tracked_) return;
   c->tracked_ = true;
+  c->trackIndex_ = int(colliders_.size());
   colliders_.emplace_back(c);
   const std::string where = " on '" + pathOf(c->gameObject()) + "'";
   auto& log = engine_.platform.log;
@@ -297,9 +305,11 @@ void PhysicsWorld::trackEmitter(Component* c) {
 void PhysicsWorld::untrack(Collider* c) {
   c->tracked_ = false;
   if (auto* w = dynamic_cast<WheelCollider*>(c)) w->grounded_ = false;
-  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
-                                  [&](const Ref<Collider>& r) { return !r || r.get() == c; }),
-                   colliders_.end());
+  // A hole until the next step or unload closes the list up: hiding a level of thousands of
+  // colliders must not search the list once for each.
+  if (c->trackIndex_ >= 0 && size_t(c->trackIndex_) < colliders_.size() && colliders_[c->trackIndex_].get() == c)
+    colliders_[c->trackIndex_] = Ref<Collider>();
+  c->trackIndex_ = -1;
   const uint64_t s = c->serial_;
   for (auto it = contacts_.begin(); it != contacts_.end();)
     it = (it->first.first == s || it->first.second == s) ? contacts_.erase(it) : std::next(it);
@@ -344,6 +354,7 @@ void PhysicsWorld::prune() {
     return true;
   };
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), gone), colliders_.end());
+  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->trackIndex_ = int(i);
   bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(), gone), bodies_.end());
   emitters_.erase(
       std::remove_if(emitters_.begin(), emitters_.end(), [](const Emitter& e) { return !e.system; }),
@@ -357,7 +368,8 @@ void PhysicsWorld::sceneUnloaded() {
     it = dead(it->second) ? triggers_.erase(it) : std::next(it);
   std::vector<uint64_t> live;
   for (auto& c : colliders_) live.push_back(c->serial_);
-  auto isLive = [&](uint64_t s) { return std::find(live.begin(), live.end(), s) != live.end(); };
+  std::sort(live.begin(), live.end());
+  auto isLive = [&](uint64_t s) { return std::binary_search(live.begin(), live.end(), s); };
   for (auto it = contacts_.begin(); it != contacts_.end();)
     it = (isLive(it->first.first) && isLive(it->first.second)) ? std::next(it) : contacts_.erase(it);
   for (auto& em : emitters_) {
@@ -600,13 +612,16 @@ void PhysicsWorld::simulate(Rigidbody& rb, float dt, const std::vector<Shape>& g
 // more, and stop closing in on each other along it.
 bool PhysicsWorld::separateBodies(const std::vector<Shape>& all) {
   bool any = false;
+  // Only what moves can be pushed: static shapes never pair with each other here.
   std::vector<Shape>& cur = scratch_->cur;
-  cur.assign(all.begin(), all.end());
+  cur.clear();
+  for (const Shape& s : all)
+    if (s.solid() && s.dynamic()) cur.push_back(s);
   for (size_t i = 0; i < cur.size(); ++i) {
     for (size_t j = i + 1; j < cur.size(); ++j) {
       Shape& a = cur[i];
       Shape& b = cur[j];
-      if (!a.solid() || !b.solid() || !a.dynamic() || !b.dynamic() || a.body == b.body) continue;
+      if (a.body == b.body) continue;
       if (!overlap(a.box, b.box)) continue;
       int axis = 1;
       float depth = std::numeric_limits<float>::max(), sign = 0;  // sign: the way b leaves
@@ -688,6 +703,18 @@ void PhysicsWorld::fixedStep(float dt) {
   };
   for (const Shape& s : all)
     if (s.solid() && !s.dynamic()) ground.push_back(s);
+  // Each body's own shapes, in list order, linked through nextShape: one pass however many bodies.
+  std::vector<int>& nextShape = sc.nextShape;
+  nextShape.assign(all.size(), -1);
+  for (auto& r : bodies_)
+    if (Rigidbody* b = r.get()) b->firstShape_ = -1;
+  for (const Shape& s : all)
+    if (s.body) s.body->firstShape_ = -1;
+  for (size_t i = all.size(); i-- > 0;)
+    if (Rigidbody* b = all[i].body) {
+      nextShape[i] = b->firstShape_;
+      b->firstShape_ = int(i);
+    }
   for (auto& r : bodies_) {
     Rigidbody* rb = r.get();
     if (!rb || !rb->isActiveAndEnabled()) continue;
@@ -696,14 +723,12 @@ void PhysicsWorld::fixedStep(float dt) {
       rb->velocity = rb->angularVelocity = rb->impactVelocity_ = glm::vec3(0);
       rb->accel_ = rb->angularAccel_ = rb->deltaV_ = rb->deltaW_ = glm::vec3(0);
       rb->grounded_ = false;
-      for (const Shape& s : all)
-        if (s.body == rb && s.kind == Shape::Wheel)
-          static_cast<WheelCollider*>(s.collider)->grounded_ = false;
+      for (int k = rb->firstShape_; k >= 0; k = nextShape[k])
+        if (all[k].kind == Shape::Wheel) static_cast<WheelCollider*>(all[k].collider)->grounded_ = false;
       continue;
     }
     own.clear();
-    for (const Shape& s : all)
-      if (s.body == rb) own.push_back(s.collider);
+    for (int k = rb->firstShape_; k >= 0; k = nextShape[k]) own.push_back(all[k].collider);
     simulate(*rb, dt, ground, own);
   }
   retakeBodyShapes();

@@ -74,6 +74,7 @@ class Rigidbody : public Component {
   glm::vec3 impactVelocity_{0};  // before this step's ground pushed back: what a landing reports
   bool grounded_ = false;
   bool tracked_ = false;
+  int firstShape_ = -1;  // during a step: its first shape in the step's list
 };
 
 class Collider : public Component {
@@ -92,6 +93,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   uint64_t serial_ = 0;  // order of first appearance in the world: a stable order for events
+  int trackIndex_ = -1;  // its slot in the world's list, so leaving it takes no search
   bool tracked_ = false;
 };
 
