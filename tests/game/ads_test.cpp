@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/demo_calls.h"
 #include "game/ads/plavo_rewarded_video.h"
 #include "game/ads/rewarded_video_for_vexa.h"
 #include "game/ads/tst_ads.h"
@@ -159,6 +160,22 @@ TEST(AdsPlaceholders, TheSecondNetworksButtonAndTheVideoPlaceholder) {
   EXPECT_EQ(e.store().getInt("TotalCoins"), 1005);
   video->setEnabled(false);
   EXPECT_TRUE(video->isInvoking("isavailble"));  // disabling stops no repetition
+}
+
+TEST_F(Ads, DemoButtonsDestroyTheBannerAndSwitchScenes) {
+  e.setBuildList({"Consent", "MainMenu"});
+  auto* demo = e.create("Demo")->add<game::DemoCalls>();
+  demo->ShowBanner();
+  EXPECT_EQ(net().visibleBanners(), 1);
+  demo->HideBanner();  // a destroy, not a hide: nothing is left to show again
+  EXPECT_EQ(net().liveBanners(), 0);
+  ads->ShowBanner();
+  ads->HideBanner();
+  EXPECT_EQ(net().liveBanners(), 1);
+  demo->LoadNextScene();
+  EXPECT_EQ(e.lastRequestedScene(), "MainMenu");
+  demo->LoadPrevScene();
+  EXPECT_EQ(e.lastRequestedScene(), "Consent");
 }
 
 }  // namespace
