@@ -26,10 +26,12 @@ std::string showHandle(Handle h) {
 }
 
 std::string showBinding(const ValueList& l) {
-  if (l.size() != 4) return Value(l).toString();
+  if (l.size() != 4 && l.size() != 5) return Value(l).toString();
   std::string s = l[0].is<Handle>() ? showHandle(l[0].as<Handle>()) : std::string("none");
   s += " -> " + (l[1].is<std::string>() ? l[1].as<std::string>() : std::string("?"));
-  if (l[3].is<bool>() && l[3].as<bool>())
+  if (l.size() == 5 && l[4].is<std::string>())
+    s += "(." + l[4].as<std::string>() + ")";
+  else if (l[3].is<bool>() && l[3].as<bool>())
     s += "(value)";
   else if (!l[2].isNone())
     s += "(" + showValue(l[2]) + ")";

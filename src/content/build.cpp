@@ -259,6 +259,7 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
   GameObject* target = resolvePath(b.target, ctx, childPointer(b.pointer, "target"));
   const std::string opPtr = childPointer(b.pointer, "op");
   const OpInfo* op = nullptr;
+  const ClassInfo* owner = nullptr;  // whose operation it is
   // The object's own operations (GameObject.SetActive) answer as well, after its components, in the
   // order the binding resolves them when it runs.
   const ClassInfo* self = classOf(*target);
@@ -266,23 +267,40 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
     if (!(self && self->isA(*b.opClass)) && !target->getByClass(*b.opClass))
       fail(opPtr, "binding target '" + describe(target) + "' has no " + b.opClass->name + " component");
     op = b.opClass->op(b.opName);
+    owner = b.opClass;
   } else {
     for (auto& c : target->components()) {
       const ClassInfo* ci = classOf(*c);
-      if (ci && (op = ci->op(b.opName))) break;
+      if (ci && (op = ci->op(b.opName))) {
+        owner = ci;
+        break;
+      }
     }
-    if (!op && self) op = self->op(b.opName);
+    if (!op && self && (op = self->op(b.opName))) owner = self;
     if (!op) fail(opPtr, "no component of '" + describe(target) + "' has an operation '" + b.opName + "'");
   }
   if (op->args.size() > 1)
     fail(opPtr, "operation '" + b.opName + "' takes " + std::to_string(op->args.size()) +
                     " arguments; a binding passes at most one");
-  if (op->args.empty() && (b.arg || b.dynamic))
-    fail(childPointer(b.pointer, b.arg ? "arg" : "dynamic"),
+  const bool fromField = !b.argField.empty();
+  if (op->args.empty() && (b.arg || b.dynamic || fromField))
+    fail(childPointer(b.pointer, b.arg ? "arg" : b.dynamic ? "dynamic" : "argField"),
          "operation '" + b.opName + "' takes no argument");
-  if (op->args.size() == 1 && !b.arg && !b.dynamic)
+  if (int(bool(b.arg)) + int(b.dynamic) + int(fromField) > 1)
+    fail(b.pointer, "a binding passes one argument: give one of \"arg\", \"dynamic\" and \"argField\"");
+  if (op->args.size() == 1 && !b.arg && !b.dynamic && !fromField)
     fail(b.pointer, "operation '" + b.opName + "' takes one argument (" + op->args[0].describe() +
-                        "): give \"arg\" or \"dynamic\": true");
+                        "): give \"arg\", \"dynamic\": true or \"argField\"");
+  if (fromField) {
+    const FieldInfo* f = owner ? owner->field(b.argField) : nullptr;
+    if (!f)
+      fail(childPointer(b.pointer, "argField"),
+           (owner ? owner->name : std::string("the target")) + " has no field '" + b.argField + "'");
+    if (f->type.kind != op->args[0].kind)
+      fail(childPointer(b.pointer, "argField"), "field '" + b.argField + "' is " + f->type.describe() +
+                                                   "; operation '" + b.opName + "' takes " +
+                                                   op->args[0].describe());
+  }
   Value arg;
   if (b.arg) {
     const TypeDesc& t = op->args[0];
@@ -297,6 +315,8 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
     Compiler c(file_, where_, nullptr);
     arg = resolveValue(c.value(t, *a, ptr), ctx);
   }
+  if (fromField)
+    return Value(ValueList{Value(target->handle()), Value(b.opText), Value(), Value(false), Value(b.argField)});
   return Value(ValueList{Value(target->handle()), Value(b.opText), std::move(arg), Value(b.dynamic)});
 }
 

@@ -47,6 +47,7 @@ struct BindingSpec {
   std::string opText;  // as written; the binding keeps it
   std::optional<Json> arg;
   bool dynamic = false;
+  std::string argField;  // the argument is this field of the called component, read at the event
   bool inTemplate = false;
   std::string pointer;
 };

@@ -195,7 +195,9 @@ bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* e
 }
 
 bool bindingFromValue(const Value& v, Binding& out, std::string* err) {
-  if (!v.is<ValueList>() || v.as<ValueList>().size() != 4 || !v.as<ValueList>()[1].is<std::string>()) {
+  const size_t n = v.is<ValueList>() ? v.as<ValueList>().size() : 0;
+  if ((n != 4 && n != 5) || !v.as<ValueList>()[1].is<std::string>() ||
+      (n == 5 && !v.as<ValueList>()[4].is<std::string>())) {
     if (err) *err = typeMismatch(typeOf<Binding>(), v);
     return false;
   }
@@ -206,6 +208,7 @@ bool bindingFromValue(const Value& v, Binding& out, std::string* err) {
   out.op = l[1].as<std::string>();
   out.arg = l[2];
   out.dynamic = l[3].is<bool>() && l[3].as<bool>();
+  out.argField = n == 5 ? l[4].as<std::string>() : std::string();
   return true;
 }
 

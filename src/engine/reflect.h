@@ -152,7 +152,9 @@ Value toValue(const T& x) {
                      std::is_same_v<U, glm::vec4>)
     return Value(x);
   else if constexpr (std::is_same_v<U, Binding>)
-    return Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic)});
+    return x.argField.empty()
+               ? Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic)})
+               : Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic), Value(x.argField)});
   else if constexpr (detail::IsRef<U>::value) return Value(x.handle());
   else if constexpr (std::is_pointer_v<U>) return x ? Value(x->handle()) : Value(Handle{});
   else if constexpr (detail::IsVector<U>::value) {

@@ -92,6 +92,13 @@ bool invokeBinding(const Binding& b, const Value* dynamicValue, std::string* err
       return false;
     }
     args.push_back(*dynamicValue);
+  } else if (!b.argField.empty()) {
+    const FieldInfo* f = registry::of(*r.host).field(b.argField);
+    if (!f) {
+      if (err) *err = "binding '" + b.op + "' on '" + pathOf(b.target.get()) + "': no field '" + b.argField + "'";
+      return false;
+    }
+    args.push_back(f->get(*r.host));
   } else if (!b.arg.isNone() || r.op->args.size() == 1) {
     // A one-argument operation without a static argument gets none: a reference argument reads as
     // no object, anything else is reported as not fitting.

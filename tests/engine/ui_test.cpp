@@ -41,6 +41,7 @@ class UiShade : public Component {
 
 const bool registered = [] {
   Reflect<UiProbe, Component>("UiProbe")
+      .field("hits", &UiProbe::hits)
       .op("hit", &UiProbe::hit)
       .op("takeFloat", &UiProbe::takeFloat)
       .op("takeBool", &UiProbe::takeBool)
@@ -100,6 +101,23 @@ TEST_F(UiTest, StaticArgumentIsConvertedAndComponentArgumentTakenFromAnObject) {
   Slider* s = holder->add<Slider>();
   ASSERT_TRUE(invokeBinding(bind("takeSlider", holder->handle()), nullptr, &err)) << err;
   EXPECT_EQ(probe->slider, s);
+}
+
+TEST_F(UiTest, ArgumentFromAFieldIsReadWhenTheBindingRuns) {
+  // A browse button moves an index, then passes it on: the second binding sees the first's work.
+  Button* b = panel->add<Button>();
+  Binding fromField = bind("UiProbe.takeFloat");
+  fromField.argField = "hits";
+  b->onClick = {bind("UiProbe.hit"), fromField};
+  b->click();
+  EXPECT_EQ(probe->number, 1.f);
+  b->click();
+  EXPECT_EQ(probe->number, 2.f);
+
+  fromField.argField = "nothing";
+  std::string err;
+  EXPECT_FALSE(invokeBinding(fromField, nullptr, &err));
+  EXPECT_NE(err.find("no field 'nothing'"), std::string::npos) << err;
 }
 
 TEST_F(UiTest, SetActiveIsAnOperationOfTheTargetObjectItself) {
