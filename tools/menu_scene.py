@@ -77,11 +77,14 @@ def set_active(path, on):
     return {"target": path, "op": "GameObject.SetActive", "arg": on}
 
 
-def op(name, arg=None):
-    """A binding to one of the menu controller's operations."""
+def op(name, arg=None, field=None):
+    """A binding to one of the menu controller's operations; `field` passes that controller field as
+    it stands at the click (after the bindings before it have run)."""
     b = {"target": MENU, "op": f"MainMenuScript.{name}"}
     if arg is not None:
         b["arg"] = arg
+    if field is not None:
+        b["argField"] = field
     return b
 
 
@@ -297,8 +300,9 @@ def garage():
         text("Description", first[0]),
         obj("Stats", children=[bar("Power", "POWER", first[1]), bar("Damage", "TOUGHNESS", first[2]),
                                bar("Range", "REACH", first[3]), bar("Grip", "GRIP", first[4])]),
-        button("Previous", "<", [op("_previousGun", 0), op("_checkLockedUnLocked")]),
-        button("Next", ">", [op("_nextGun"), op("_checkLockedUnLocked")]),
+        # The description and stat bars follow the vehicle browsed to (the stats refresh the lock too).
+        button("Previous", "<", [op("_previousGun", 0), op("updategunstats", field="counter")]),
+        button("Next", ">", [op("_nextGun"), op("updategunstats", field="counter")]),
         # Every vehicle is owned, so the buy button and the price tag stay hidden.
         button("Buy", "BUY", [op("_checkLockedUnLocked")], active=False),
         panel("PriceTag", [text("Price", "0")], active=False),
