@@ -4,14 +4,31 @@ and car models, the lap, position and countdown texts, and the race results pane
 tools/gameplay_levels.py calls add_race(objects) on the finished list of scene roots; the race runs on
 the two race tracks that script lays out (x = 3000, along +z) and a return road beside them.
 """
-from gameplay_levels import asset, bind, button, comp, obj, text  # the level generator's small builders
+import math
 
-# The racing line, one lap: up both tracks, round the north bend, down the return road, round the south
-# bend and back over the start line (the first point). Height 1: the cars ride just above the road.
-LINE = [(3000, -240), (3000, 980), (3010, 995), (3030, 995), (3040, 980), (3040, -285), (3030, -300),
-        (3010, -300), (3000, -285)]
-GRID_SLOTS = 8                # the kit's largest field: the player and seven computer racers
-GRID_GAP, GRID_LANE = 8, 3    # metres between rows, and either side of the line
+from gameplay_levels import asset, button, comp, obj, text  # the level generator's small builders
+
+# The racing line, one lap: up both tracks, round the north bend, down the return road 40 m to the east,
+# round the south bend and back over the start line (the first point). Each bend is a half circle in
+# steps of 15 degrees, so a racer's lane stays clear of its neighbours' round it. Height 1: the cars
+# ride just above the road.
+BEND_RADIUS = 20
+BEND_STEPS = 12
+
+
+def _bend(cx, cz, start_deg):
+    return [(round(cx + BEND_RADIUS * math.cos(math.radians(start_deg - 15 * k)), 2),
+             round(cz + BEND_RADIUS * math.sin(math.radians(start_deg - 15 * k)), 2))
+            for k in range(BEND_STEPS + 1)]
+
+
+LINE = [(3000, -240)] + _bend(3020, 980, 180) + _bend(3020, -285, 0)
+GRID_SLOTS = 8      # the kit's largest field: the player and seven computer racers
+GRID_GAP = 4        # metres between one slot and the next behind it
+# Every slot has a lane of its own across the road: a racer keeps its lane all race, so no two racers
+# ever overlap, and their small bodies stay clear of each other even across the 45-degree bends.
+LANE_GAP = 1.9
+CAR_BODY = [0.8, 1.0, 0.8]
 CARS = [("RaceCarEmber", "PaintEmber"), ("RaceCarCobalt", "PaintCobalt"), ("RaceCarMoss", "PaintMoss"),
         ("RaceCarViolet", "PaintViolet")]
 RACE = "/MultiplayerRace/RaceDirector"
@@ -19,17 +36,15 @@ RESULTS = "/Panels/RaceWinPanel"
 
 
 def grid():
-    """Two columns behind the line, front row first; the last slot the field uses is the player's."""
-    slots = []
-    for i in range(GRID_SLOTS):
-        z = LINE[0][1] - 4 - GRID_GAP * (i // 2) - (GRID_GAP / 2) * (i % 2)
-        slots.append(obj(f"Slot{i + 1}", position=[3000 + (GRID_LANE if i % 2 else -GRID_LANE), 1, z]))
-    return slots
+    """A staggered grid behind the line, pole first; the last slot the field uses is the player's."""
+    return [obj(f"Slot{i + 1}", position=[round(3000 + (i - (GRID_SLOTS - 1) / 2) * LANE_GAP, 2), 1,
+                                          LINE[0][1] - 4 - GRID_GAP * i])
+            for i in range(GRID_SLOTS)]
 
 
 def car(name, paint):
     return obj(name, [comp("Rigidbody", useGravity=False, mass=300),
-                      comp("BoxCollider", isTrigger=True, size=[1.8, 1.2, 3.6]),
+                      comp("BoxCollider", isTrigger=True, size=CAR_BODY),
                       comp("CarController", acceleration=9),
                       comp("MeshRenderer", materials=[asset(paint)])], active=False)
 
@@ -56,8 +71,8 @@ def director():
             obj("CarModels", children=[car(n, p) for n, p in CARS]),
             obj("Field"),
             road("ReturnRoad", 3040, 347.5, 16, 1305),
-            road("NorthBend", 3020, 995, 56, 16),
-            road("SouthBend", 3020, -300, 56, 16),
+            road("NorthBend", 3020, 995, 56, 30),
+            road("SouthBend", 3020, -298, 56, 30),
             road("TrackBridge", 3000, 350, 16, 100),
         ])
 
