@@ -3,7 +3,8 @@
 # is missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-      libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev python3)
+      libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev python3
+      clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/content_api.h"
+#include "app/monkey.h"
 #include "app/play.h"
 #include "app/scenario.h"
 #include "app/screen.h"
@@ -190,6 +191,14 @@ int main(int argc, char** argv) {
   inspectCmd->add_option("--depth", depth, "levels of children to print (0: the object alone)")
       ->check(CLI::NonNegativeNumber);
 
+  MonkeyOptions mo;
+  CLI::App* monkeyCmd = app.add_subcommand(
+      "monkey", "a seeded random player through every scene, checking for crashes, negative balances and dead ends");
+  contentOption(monkeyCmd);
+  monkeyCmd->add_option("--steps", mo.steps, "how many steps (default 10000)")->check(CLI::Range(1, 10000000));
+  monkeyCmd->add_option("--seed", mo.seed, "the monkey's random seed (default 1)");
+  monkeyCmd->add_flag("--verbose", mo.verbose, "print every step");
+
   CLI::App* helpCmd = app.add_subcommand("help", "this help (as --help)");
 
   try {
@@ -201,12 +210,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     CLI::App* where = &app;
-    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd, helpCmd})
+    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, helpCmd})
       if (sub->parsed()) where = sub;
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
-      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect, help)";
+      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect, monkey, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
@@ -222,6 +231,15 @@ int main(int argc, char** argv) {
   }
   if (runCmd->parsed()) return runFiles(*lib, files, verbose);
   if (demoCmd->parsed()) return demo(*lib, demoOpt);
+  if (monkeyCmd->parsed()) {
+    const MonkeyResult r = runMonkey(*lib, mo, std::cout);
+    if (!r.ok) {
+      std::cout << "monkey: " << r.fault << "0 passed, 1 failed\n";
+      return 1;
+    }
+    std::cout << "monkey: " << r.steps << " steps with seed " << mo.seed << ", no fault\n1 passed, 0 failed\n";
+    return 0;
+  }
   return inspectScene(*lib, scene, inspectPath, depth);
 }
 
