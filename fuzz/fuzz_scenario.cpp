@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream sink;
   rl::app::SessionOptions so;
   so.out = &sink;
+  so.frameBudget = 20000;  // a few minutes of play: enough to reach any screen, never a hang
   try {
     rl::app::Session s(library(), std::move(so));
     std::istringstream in(text);

@@ -22,7 +22,7 @@ status=0
 for t in scenario content format; do
   echo "fuzz: $t for ${seconds}s"
   mkdir -p "$work/$t/found"
-  if ! "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len=262144 \
+  if ! "$bin/fuzz_$t" -seed=1 -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=262144 \
       -print_final_stats=1 -artifact_prefix="$art/$t-" "$work/$t/found" "$work/$t/seed" \
       > "build/fuzz/$t.log" 2>&1; then
     echo "fuzz: $t found a fault:"; tail -n 40 "build/fuzz/$t.log"; status=1

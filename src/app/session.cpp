@@ -26,7 +26,8 @@ Session::Session(const content::ContentLibrary& content, SessionOptions opt)
       out_(opt.out ? opt.out : &std::cout),
       verbose_(opt.verbose),
       realtime_(opt.realtime),
-      interactive_(opt.interactive) {
+      interactive_(opt.interactive),
+      frameBudget_(opt.frameBudget) {
   startEngine(opt.store ? std::move(opt.store) : ProgressStore::inMemory());
 }
 
@@ -136,6 +137,8 @@ void Session::frame() {
     std::this_thread::sleep_until(nextFrameAt_);
     nextFrameAt_ += step;
   }
+  if (frameBudget_ > 0 && framesRun_ >= frameBudget_)
+    throw ScriptError("the run has used its " + std::to_string(frameBudget_) + " frames");
   contentFault_.clear();
   ++framesRun_;
   engine_->frame();

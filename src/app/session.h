@@ -27,6 +27,9 @@ struct SessionOptions {
   // The store to play on; an empty in-memory store when null. A store with a path (a save file) is
   // closed at relaunch and opened again from that path.
   std::unique_ptr<ProgressStore> store;
+  // The most frames the whole run may take; past it a frame throws ScriptError. 0: no limit. For
+  // harnesses that feed arbitrary scripts (the fuzzer), so that no input runs for minutes.
+  uint64_t frameBudget = 0;
 };
 
 class Session {
@@ -88,6 +91,7 @@ class Session {
   bool verbose_;
   bool realtime_;
   bool interactive_;
+  uint64_t frameBudget_;
   std::unique_ptr<Engine> engine_;
   StatusBoard status_;
   uint64_t framesRun_ = 0;
