@@ -548,6 +548,8 @@ def scene():
     ]
     import menu_multiplayer  # the multiplayer screens, built with this script's helpers
     menu_multiplayer.add_multiplayer(objects)
+    import menu_highway  # the highway mission browser
+    menu_highway.add_highway(objects)
     menu_frontend.decorate(objects, sys.modules[__name__])
     return {"objects": add_rewarded_video(objects)}
 

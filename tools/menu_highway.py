@@ -1,0 +1,61 @@
+"""The highway mission browser of "MainMenu": one mission at a time with its texts and picture, the
+browse arrows, the lock overlay, the drive button that starts "HighWaySunny", and the highway's own
+mode menu (two-way, one-way, against the clock).
+
+tools/menu_scene.py calls add_highway(objects) on the finished list of scene roots: the browser goes
+on the menu canvas, a HIGHWAY button on the mode selection opens it, and the menu controller's
+MissionPanel names it. The missions are tools/highway_scene.py's table, which the run reads too.
+"""
+from highway_scene import MISSIONS, REWARD_TEXT
+from menu_scene import CANVAS, asset, button, comp, obj, op, panel, set_active, text
+
+BROWSER = f"{CANVAS}/MissionBrowser"
+MODES = [("TwoWay", "TWO-WAY"), ("OneWay", "ONE-WAY"), ("Clock", "AGAINST THE CLOCK")]
+
+
+def call(target, operation, arg=None):
+    b = {"target": target, "op": operation}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def mission_browser():
+    mark = lambda: text("Mark", "SELECTED", active=False)  # noqa: E731
+    modes = obj("Modes", [comp("HighwayModeMenu", marks=[f"./{n}/Mark" for n, _ in MODES])], [
+        button(n, label, [call(f"{BROWSER}/Modes", "HighwayModeMenu.SelectMode", i)], children=[mark()])
+        for i, (n, label) in enumerate(MODES)
+    ])
+    browse = lambda o: [call(BROWSER, f"UI_Handling.{o}")]  # noqa: E731
+    fields = {
+        "Mission": [m[2] for m in MISSIONS], "Type": [m[3] for m in MISSIONS], "Target": [m[4] for m in MISSIONS],
+        "Reward": [REWARD_TEXT] * len(MISSIONS), "TrackNum": [m[5] for m in MISSIONS],
+        "Images": [asset(f"HighwayMissionCard{i + 1}") for i in range(len(MISSIONS))],
+        "missionText": "./Mission", "TypeText": "./Type", "targetText": "./Target", "RewardText": "./Reward",
+        "TrackNumText": "./Track", "img": "./Picture", "CheckLevel": "./Drive", "Tranparency": "./Lock",
+        "Index": 0, "CurrentIndex": 0, "LeftButton": "./Left", "RightButton": "./Right",
+    }
+    return obj("MissionBrowser", [comp("Image", sprite=asset("MenuPanel")), comp("UI_Handling", **fields)], [
+        text("Title", "HIGHWAY MISSIONS"),
+        obj("Picture", [comp("Image", sprite=asset("HighwayMissionCard1"))]),
+        text("Mission", ""), text("Type", ""), text("Target", ""), text("Reward", ""), text("Track", ""),
+        button("Left", "<", browse("Left"), active=False),
+        button("Right", ">", browse("Right")),
+        button("Drive", "DRIVE", browse("MissionBasedLevels")),
+        obj("Lock", [comp("Image", sprite=asset("MenuPadlock"))], [text("Label", "LOCKED: WIN THE MISSION BEFORE")],
+            active=False),
+        modes,
+        button("Back", "BACK", [set_active(BROWSER, False), op("PlayButton")]),
+    ], active=False)
+
+
+def add_highway(objects):
+    canvas = next(o for o in objects if o["name"] == "MenuCanvas")
+    modes = next(o for o in canvas["children"] if o["name"] == "ModeSelection")
+    back = next(i for i, o in enumerate(modes["children"]) if o["name"] == "Back")
+    modes["children"].insert(back, button("Highway", "HIGHWAY", [set_active(f"{CANVAS}/ModeSelection", False),
+                                                                 set_active(BROWSER, True)]))
+    canvas["children"].append(mission_browser())
+    controller = next(o for o in objects if o["name"] == "MenuController")
+    menu = next(c for c in controller["components"] if c["class"] == "MainMenuScript")
+    menu["MissionPanel"] = BROWSER
