@@ -4,7 +4,9 @@
 - `ModeUnlocking` on the four ground win panels, so a won career, ramp (or, by the stored selection,
   flying) level opens the menu's locked modes;
 - the pause dialog sliding down while the game stands still (a real-time tween), the win titles
-  popping in, and two dancers on the career win panel who always dance the same dance.
+  popping in, two dancers on the career win panel who always dance the same dance, and a pair on
+  the race results who celebrate together;
+- scenery beside the tracks: a lake with moving water and a banner whose cloth scrolls.
 """
 from gameplay_levels import asset, comp, obj
 
@@ -55,4 +57,21 @@ def decorate(objects):
         obj("Partner", [comp("Animator", controller=asset("DancerMoves")),
                         comp("playanimationondancegirl", anim="/Panels/WinDialouge/Dancers/Partner")],
             position=[300, -150, 0]),
+    ]))
+
+    # The race results: the podium pair draws one celebration for both.
+    race = find(objects, "Panels/RaceWinPanel")
+    race.setdefault("children", []).append(obj("Podium", [comp("PlayerVictoryAnimation",
+                                                               girl="/Panels/RaceWinPanel/Podium/Girl",
+                                                               boy="/Panels/RaceWinPanel/Podium/Boy")], [
+        obj("Girl", [comp("Animator", controller=asset("DancerMoves"))], position=[-250, -150, 0]),
+        obj("Boy", [comp("Animator", controller=asset("DancerMoves"))], position=[250, -150, 0]),
+    ]))
+
+    # Scenery far to the side of every track: no colliders, nothing to ride into.
+    objects.append(obj("Scenery", children=[
+        obj("Lake", [comp("MeshRenderer", materials=[asset("PondWater")]), comp("WaterMover1")],
+            position=[-400, -2, 300], scale=[200, 1, 400]),
+        obj("Banner", [comp("MeshRenderer", materials=[asset("BannerCloth")]), comp("TextureOffsetMoving", speed=0.02)],
+            position=[60, 12, 200], scale=[1, 6, 40]),
     ]))

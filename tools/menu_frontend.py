@@ -164,6 +164,12 @@ def decorate(objects, m):
     reward_button["children"].append(obj("Icon", [comp("Image", sprite=asset("DailyPrize")),
                                                  tween("RotateBy", loop="pingpong", vec=[0, 0, 360], time=4)]))
 
+    # A pointing hand shows the way to the play button a few seconds after the menu opens.
+    main = find(objects, "MenuCanvas/MainPanel")
+    main["children"].append(obj("PlayHint", [comp("AudioSource"), comp("PlaySFX", palm=f"{CANVAS}/MainPanel/PlayHint/Palm",
+                                                                          strclp=asset("MenuClick"))],
+                                [obj("Palm", [comp("Image", sprite=asset("DailyPrize"))], active=False)]))
+
     # The showroom turns slowly; the hangar's planes spin on their stand.
     add_components(find(objects, "MenuCamera"), comp("CamRoate", vehicleRoot="/Showroom/Vehicles"))
     add_components(find(objects, "Showroom/Planes"), comp("AutoRotate", rotation=[0, 20, 0]))

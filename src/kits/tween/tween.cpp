@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/format.h"
 #include "engine/reflect.h"
 
 namespace rl::kits {
@@ -126,7 +127,7 @@ Tweens::Id Tweens::start(Kind kind, GameObject* obj, const TweenArgs& args) {
     return 0;
   }
   if (!(a.time > 0.f)) {
-    log.warning(on + ": time " + std::to_string(a.time) + " is not above 0; it jumps to its end");
+    log.warning(on + ": time " + formatGeneral(a.time) + " is not above 0; it jumps to its end");
     a.time = 0;
     a.loop = LoopType::None;  // a loop of no length would never end
   }
