@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     if (helpCmd->parsed()) {
-      std::cout << app.help();
+      std::cout << app.get_formatter()->make_help(&app, "ridgeline", CLI::AppFormatMode::Normal);
       return 0;
     }
   } catch (const CLI::ParseError& e) {
