@@ -28,7 +28,8 @@ void ads(Scenario& s, const Args& a) {
   const std::string& what = a[0].text;
   if (what == "fill") {
     s.needArgs(a, 2, 3);
-    if (a[1].text != "on" && a[1].text != "off") throw UsageError("ads fill takes on or off, not '" + a[1].text + "'");
+    if (a[1].text != "on" && a[1].text != "off")
+      throw UsageError("ads fill takes on or off, not '" + a[1].text + "'");
     const bool on = a[1].text == "on";
     if (a.size() == 3) {
       net.settings.fill[size_t(formatWord(a[2]))] = on;
@@ -43,9 +44,12 @@ void ads(Scenario& s, const Args& a) {
     net.settings.latency = seconds;
   } else if (what == "user") {
     s.needArgs(a, 2, 2);
-    if (a[1].text == "watch") net.settings.nextRewarded = kits::UserAction::Watch;
-    else if (a[1].text == "close") net.settings.nextRewarded = kits::UserAction::Close;
-    else throw UsageError("ads user takes watch or close, not '" + a[1].text + "'");
+    if (a[1].text == "watch")
+      net.settings.nextRewarded = kits::UserAction::Watch;
+    else if (a[1].text == "close")
+      net.settings.nextRewarded = kits::UserAction::Close;
+    else
+      throw UsageError("ads user takes watch or close, not '" + a[1].text + "'");
   } else {
     s.usageError();
   }
@@ -66,10 +70,14 @@ Check ad(Scenario& s, const Args& a) {
   const AdNetwork::Counts& c = net.counts(f);
   const std::string& what = a[1].text;
   int got = 0;
-  if (what == "requested") got = c.requested;
-  else if (what == "loaded") got = c.loaded;
-  else if (what == "shown") got = c.shown;
-  else throw UsageError("an ad is counted as requested, loaded or shown, not '" + what + "'");
+  if (what == "requested")
+    got = c.requested;
+  else if (what == "loaded")
+    got = c.loaded;
+  else if (what == "shown")
+    got = c.shown;
+  else
+    throw UsageError("an ad is counted as requested, loaded or shown, not '" + what + "'");
   const CmpOp op = parseOp(a[2]);
   const int want = s.wholeNumber(a[3], "the count");
   return {compareNumbers(got, op, want),

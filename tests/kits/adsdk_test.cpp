@@ -22,11 +22,14 @@ TEST(AdFormats, NamesAndSizesAndPositionsReadBack) {
   for (int i = 0; i < kAdFormats; ++i) EXPECT_EQ(parseFormat(formatName(AdFormat(i))), AdFormat(i));
   EXPECT_FALSE(parseFormat("video"));
 
-  const std::pair<const char*, std::optional<AdSize>> sizes[] = {
-      {"BANNER", AdSize::Banner()},          {"SMART_BANNER", AdSize::SmartBanner()},
-      {"MEDIUM_RECTANGLE", AdSize{300, 250}}, {"LEADERBOARD", AdSize{728, 90}},
-      {"320x100", AdSize{320, 100}},          {"0x50", std::nullopt},
-      {"320x", std::nullopt},                 {"banner", std::nullopt}};
+  const std::pair<const char*, std::optional<AdSize>> sizes[] = {{"BANNER", AdSize::Banner()},
+                                                                 {"SMART_BANNER", AdSize::SmartBanner()},
+                                                                 {"MEDIUM_RECTANGLE", AdSize{300, 250}},
+                                                                 {"LEADERBOARD", AdSize{728, 90}},
+                                                                 {"320x100", AdSize{320, 100}},
+                                                                 {"0x50", std::nullopt},
+                                                                 {"320x", std::nullopt},
+                                                                 {"banner", std::nullopt}};
   for (auto& [text, want] : sizes) EXPECT_EQ(AdSize::parse(text), want) << text;
 
   const std::pair<const char*, std::optional<AdPosition>> positions[] = {

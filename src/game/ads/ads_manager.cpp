@@ -13,10 +13,14 @@ using rl::kits::AdFormat;
 rl::Ref<AdsManager> AdsManager::Instance;
 
 namespace {
-void trace(const std::string& line) { rl::engine().platform.log.info(line); }
+void trace(const std::string& line) {
+  rl::engine().platform.log.info(line);
+}
 }  // namespace
 
-rl::kits::AdNetwork& AdsManager::network() const { return rl::engine().module<rl::kits::AdNetwork>(); }
+rl::kits::AdNetwork& AdsManager::network() const {
+  return rl::engine().module<rl::kits::AdNetwork>();
+}
 
 std::string AdsManager::unit(const std::string& configured, AdFormat f) const {
   return TestMode ? std::string(rl::kits::testUnit(f)) : configured;
@@ -53,7 +57,9 @@ rl::Routine AdsManager::StartUp() {
 
 // ---- interstitials ----------------------------------------------------------------------------
 
-void AdsManager::RequestForAllInterstitials() { startRoutine("LoadInterstitials", LoadInterstitials()); }
+void AdsManager::RequestForAllInterstitials() {
+  startRoutine("LoadInterstitials", LoadInterstitials());
+}
 
 // On game time: it stands still while the game is paused.
 rl::Routine AdsManager::LoadInterstitials() {
@@ -65,20 +71,25 @@ rl::Routine AdsManager::LoadInterstitials() {
 }
 
 void AdsManager::RequestInterstitial(int slot) {
-  if (slot == 1) DestroyInterstitialAd();
-  else DestroyInterstitialAd2();
+  if (slot == 1)
+    DestroyInterstitialAd();
+  else
+    DestroyInterstitialAd2();
   auto& ad = slot == 1 ? interstitial : interstitial2;
-  ad = network().createInterstitial(unit(slot == 1 ? InterstitialId : InterstitialId2, AdFormat::Interstitial));
+  ad = network().createInterstitial(
+      unit(slot == 1 ? InterstitialId : InterstitialId2, AdFormat::Interstitial));
   (slot == 1 ? InterstitialAvailable1 : InterstitialAvailable2) = false;
 
   // The handlers outlive nothing: a controller gone, or the slot refilled, leaves them unheard.
   rl::Ref<AdsManager> self(this);
   const std::string n = std::to_string(slot);
   ad->onAdLoaded = [self, slot] {
-    if (AdsManager* m = self.get()) (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = true;
+    if (AdsManager* m = self.get())
+      (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = true;
   };
   ad->onAdFailedToLoad = [self, slot](const std::string&) {
-    if (AdsManager* m = self.get()) (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = false;
+    if (AdsManager* m = self.get())
+      (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = false;
   };
   ad->onAdOpening = [n] { trace("Interstitial " + n + " opening"); };
   ad->onAdClosed = [n] { trace("Interstitial " + n + " closed"); };
@@ -143,7 +154,8 @@ void AdsManager::DestroyBannerAd() {
   bannerView.reset();
 }
 
-void AdsManager::PreoloadCustomBanner(rl::kits::AdSize adSize, rl::kits::AdPosition adPosition, bool ShowInstant) {
+void AdsManager::PreoloadCustomBanner(rl::kits::AdSize adSize, rl::kits::AdPosition adPosition,
+                                      bool ShowInstant) {
   DestroyCustomBannerAd();
   bannerView2 = network().createBanner(unit(bannerId2, AdFormat::Banner), adSize, adPosition);
   bannerView2->loadAd(AdRequestBuild());
@@ -154,12 +166,13 @@ void AdsManager::PreoloadCustomBanner(std::string adSize, std::string adPosition
   auto size = rl::kits::AdSize::parse(adSize);
   auto position = rl::kits::AdPosition::parse(adPosition);
   if (!size || !position) {
-    rl::engine().platform.log.error(
-        "ads: custom banner not loaded: " +
-        (size ? "unknown position '" + adPosition + "' (Top, Bottom, TopLeft, TopRight, BottomLeft, "
-                                                    "BottomRight, Center or X,Y)"
-              : "unknown size '" + adSize + "' (BANNER, SMART_BANNER, MEDIUM_RECTANGLE, IAB_BANNER, "
-                                            "LEADERBOARD or WIDTHxHEIGHT)"));
+    rl::engine().platform.log.error("ads: custom banner not loaded: " +
+                                    (size ? "unknown position '" + adPosition +
+                                                "' (Top, Bottom, TopLeft, TopRight, BottomLeft, "
+                                                "BottomRight, Center or X,Y)"
+                                          : "unknown size '" + adSize +
+                                                "' (BANNER, SMART_BANNER, MEDIUM_RECTANGLE, IAB_BANNER, "
+                                                "LEADERBOARD or WIDTHxHEIGHT)"));
     return;
   }
   PreoloadCustomBanner(*size, *position, ShowInstant);
@@ -290,9 +303,13 @@ bool AdsManager::RewardedAdReady() const {
 
 // ---- device -----------------------------------------------------------------------------------
 
-float AdsManager::GetRamSizeSystem() const { return float(rl::engine().platform.device.memoryMb); }
+float AdsManager::GetRamSizeSystem() const {
+  return float(rl::engine().platform.device.memoryMb);
+}
 
-bool AdsManager::IsAndroid11() const { return osTextHead().find("Android OS 11") != std::string::npos; }
+bool AdsManager::IsAndroid11() const {
+  return osTextHead().find("Android OS 11") != std::string::npos;
+}
 
 bool AdsManager::IsValidSDK() const {
   return !(osTextHead() == "Android OS 8.1.0" && GetRamSizeSystem() < 1024);
@@ -306,15 +323,20 @@ int AdsManager::GetapiLevel() const {
   bool number = !digits.empty();
   for (char c : digits) number &= std::isdigit(static_cast<unsigned char>(c)) != 0;
   if (!number) {
-    rl::engine().platform.log.warning("ads: no API level in the operating-system text '" + os + "'; taken as 0");
+    rl::engine().platform.log.warning("ads: no API level in the operating-system text '" + os +
+                                      "'; taken as 0");
     return 0;
   }
   return std::stoi(digits);
 }
 
-bool AdsManager::IsInternetAvailable() const { return rl::engine().platform.device.network; }
+bool AdsManager::IsInternetAvailable() const {
+  return rl::engine().platform.device.network;
+}
 
-void AdsManager::MoreApps(std::string url) { rl::engine().platform.openUrl(std::move(url)); }
+void AdsManager::MoreApps(std::string url) {
+  rl::engine().platform.openUrl(std::move(url));
+}
 
 // ---- registration -----------------------------------------------------------------------------
 
@@ -338,8 +360,8 @@ static const auto reg =
         .op("ShowBanner", &AdsManager::ShowBanner)
         .op("HideBanner", &AdsManager::HideBanner)
         .op("DestroyBannerAd", &AdsManager::DestroyBannerAd)
-        .op("PreoloadCustomBanner",
-            static_cast<void (AdsManager::*)(std::string, std::string, bool)>(&AdsManager::PreoloadCustomBanner))
+        .op("PreoloadCustomBanner", static_cast<void (AdsManager::*)(std::string, std::string, bool)>(
+                                        &AdsManager::PreoloadCustomBanner))
         .op("HideCustomBanner", &AdsManager::HideCustomBanner)
         .op("ShowCustomBannerAfterLoaded", &AdsManager::ShowCustomBannerAfterLoaded)
         .op("DestroyCustomBannerAd", &AdsManager::DestroyCustomBannerAd)

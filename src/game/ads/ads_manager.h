@@ -36,7 +36,7 @@ class AdsManager : public rl::Component {
   rl::kits::RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the network's one video, once requested
   bool rewardBasedVideoAvailable1 = false;
   std::shared_ptr<rl::kits::RewardedInterstitialAd> rewardedInterstitialAd;
-  rl::Ref<PlavoRewardedVideo> _plavoRewardedVideo;  // the button that asked last
+  rl::Ref<PlavoRewardedVideo> _plavoRewardedVideo;                // the button that asked last
   std::shared_ptr<rl::kits::BannerView> bannerView, bannerView2;  // standard and custom
 
   void awake() override;

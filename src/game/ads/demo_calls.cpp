@@ -17,8 +17,12 @@ void DemoCalls::HideBanner() {
   if (AdsManager* ads = AdsManager::Instance.get()) ads->DestroyBannerAd();
 }
 
-void DemoCalls::LoadNextScene() { rl::engine().loadScene(1); }
-void DemoCalls::LoadPrevScene() { rl::engine().loadScene(0); }
+void DemoCalls::LoadNextScene() {
+  rl::engine().loadScene(1);
+}
+void DemoCalls::LoadPrevScene() {
+  rl::engine().loadScene(0);
+}
 
 static const auto reg = rl::Reflect<DemoCalls, rl::Component>("DemoCalls")
                             .op("ShowBanner", &DemoCalls::ShowBanner)

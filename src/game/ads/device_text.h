@@ -8,6 +8,8 @@
 namespace game {
 
 // The first 16 characters of the operating-system text, or all of it when it is shorter.
-inline std::string osTextHead() { return rl::engine().platform.device.os.substr(0, 16); }
+inline std::string osTextHead() {
+  return rl::engine().platform.device.os.substr(0, 16);
+}
 
 }  // namespace game

@@ -5,11 +5,17 @@
 
 namespace game {
 
-void RewardedVideoForVexa::start() { myButton = gameObject()->get<rl::Button>(); }
+void RewardedVideoForVexa::start() {
+  myButton = gameObject()->get<rl::Button>();
+}
 
-void RewardedVideoForVexa::ShowRewardedVideo(int coins) { totalreward = coins; }
+void RewardedVideoForVexa::ShowRewardedVideo(int coins) {
+  totalreward = coins;
+}
 
-void RewardedVideoForVexa::ShowRewardedVideoandReview() { forreview = true; }
+void RewardedVideoForVexa::ShowRewardedVideoandReview() {
+  forreview = true;
+}
 
 void RewardedVideoForVexa::OnVexaAdsReady(std::string surfacingId) {
   if (surfacingId != mySurfacingId) return;
@@ -20,18 +26,19 @@ void RewardedVideoForVexa::OnVexaAdsReady(std::string surfacingId) {
 void RewardedVideoForVexa::OnVexaAdsDidError(std::string) {}
 void RewardedVideoForVexa::OnVexaAdsDidStart(std::string) {}
 
-static const auto reg = rl::Reflect<RewardedVideoForVexa, rl::Component>("RewardedVideoForVexa")
-                            .field("topbarcoins", &RewardedVideoForVexa::topbarcoins)
-                            .field("gameId", &RewardedVideoForVexa::gameId)
-                            .field("myButton", &RewardedVideoForVexa::myButton)
-                            .field("mySurfacingId", &RewardedVideoForVexa::mySurfacingId)
-                            .field("isCoinReward", &RewardedVideoForVexa::isCoinReward)
-                            .field("forreview", &RewardedVideoForVexa::forreview)
-                            .field("totalreward", &RewardedVideoForVexa::totalreward)
-                            .op("ShowRewardedVideo", &RewardedVideoForVexa::ShowRewardedVideo)
-                            .op("ShowRewardedVideoandReview", &RewardedVideoForVexa::ShowRewardedVideoandReview)
-                            .op("OnVexaAdsReady", &RewardedVideoForVexa::OnVexaAdsReady)
-                            .op("OnVexaAdsDidError", &RewardedVideoForVexa::OnVexaAdsDidError)
-                            .op("OnVexaAdsDidStart", &RewardedVideoForVexa::OnVexaAdsDidStart);
+static const auto reg =
+    rl::Reflect<RewardedVideoForVexa, rl::Component>("RewardedVideoForVexa")
+        .field("topbarcoins", &RewardedVideoForVexa::topbarcoins)
+        .field("gameId", &RewardedVideoForVexa::gameId)
+        .field("myButton", &RewardedVideoForVexa::myButton)
+        .field("mySurfacingId", &RewardedVideoForVexa::mySurfacingId)
+        .field("isCoinReward", &RewardedVideoForVexa::isCoinReward)
+        .field("forreview", &RewardedVideoForVexa::forreview)
+        .field("totalreward", &RewardedVideoForVexa::totalreward)
+        .op("ShowRewardedVideo", &RewardedVideoForVexa::ShowRewardedVideo)
+        .op("ShowRewardedVideoandReview", &RewardedVideoForVexa::ShowRewardedVideoandReview)
+        .op("OnVexaAdsReady", &RewardedVideoForVexa::OnVexaAdsReady)
+        .op("OnVexaAdsDidError", &RewardedVideoForVexa::OnVexaAdsDidError)
+        .op("OnVexaAdsDidStart", &RewardedVideoForVexa::OnVexaAdsDidStart);
 
 }  // namespace game

@@ -21,7 +21,9 @@ bool tstAds::IsValidSDK() const {
   return true;
 }
 
-bool tstAds::IsOs11() const { return osTextHead().find("Android OS 11") != std::string::npos; }
+bool tstAds::IsOs11() const {
+  return osTextHead().find("Android OS 11") != std::string::npos;
+}
 
 static const auto reg = rl::Reflect<tstAds, rl::Component>("tstAds")
                             .op("IsValidSDK", &tstAds::IsValidSDK)

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void VideoAd_Script::onEnable() { invokeRepeating("isavailble", 1.f, 5.f); }
+void VideoAd_Script::onEnable() {
+  invokeRepeating("isavailble", 1.f, 5.f);
+}
 
 void VideoAd_Script::give_reward() {
   auto& store = rl::engine().store();

@@ -7,7 +7,8 @@ namespace rl::kits {
 
 namespace {
 
-constexpr const char* kFormatNames[kAdFormats] = {"interstitial", "banner", "rewarded", "rewarded-interstitial"};
+constexpr const char* kFormatNames[kAdFormats] = {"interstitial", "banner", "rewarded",
+                                                  "rewarded-interstitial"};
 constexpr const char* kTestUnits[kAdFormats] = {
     "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/6300978111",
     "ca-app-pub-3940256099942544/5224354917", "ca-app-pub-3940256099942544/5354046379"};
@@ -40,7 +41,9 @@ void call(const F& handler, A&&... a) {
 
 }  // namespace
 
-const char* formatName(AdFormat f) { return kFormatNames[size_t(f)]; }
+const char* formatName(AdFormat f) {
+  return kFormatNames[size_t(f)];
+}
 
 std::optional<AdFormat> parseFormat(std::string_view name) {
   for (int i = 0; i < kAdFormats; ++i)
@@ -48,7 +51,9 @@ std::optional<AdFormat> parseFormat(std::string_view name) {
   return std::nullopt;
 }
 
-const char* testUnit(AdFormat f) { return kTestUnits[size_t(f)]; }
+const char* testUnit(AdFormat f) {
+  return kTestUnits[size_t(f)];
+}
 
 // ---- sizes and positions ----------------------------------------------------------------------
 
@@ -71,11 +76,13 @@ std::string AdSize::text() const {
 }
 
 namespace {
-constexpr std::pair<const char*, AdPosition::Anchor> kAnchors[] = {
-    {"Top", AdPosition::Top},           {"Bottom", AdPosition::Bottom},
-    {"TopLeft", AdPosition::TopLeft},   {"TopRight", AdPosition::TopRight},
-    {"BottomLeft", AdPosition::BottomLeft}, {"BottomRight", AdPosition::BottomRight},
-    {"Center", AdPosition::Center}};
+constexpr std::pair<const char*, AdPosition::Anchor> kAnchors[] = {{"Top", AdPosition::Top},
+                                                                   {"Bottom", AdPosition::Bottom},
+                                                                   {"TopLeft", AdPosition::TopLeft},
+                                                                   {"TopRight", AdPosition::TopRight},
+                                                                   {"BottomLeft", AdPosition::BottomLeft},
+                                                                   {"BottomRight", AdPosition::BottomRight},
+                                                                   {"Center", AdPosition::Center}};
 }
 
 std::optional<AdPosition> AdPosition::parse(std::string_view text) {
@@ -167,7 +174,8 @@ void AdNetwork::frameStart() {
   // Answers due now, in the order they were posted; the ones they post in turn wait their latency.
   const double now = engine_.time.realTime + 1e-9;
   std::vector<Pending> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now; });
+  auto split =
+      std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now; });
   std::move(split, pending_.end(), std::back_inserter(due));
   pending_.erase(split, pending_.end());
   for (Pending& p : due) p.answer();

@@ -181,7 +181,8 @@ class RewardedInterstitialAd {
   RewardedInterstitialAd(const RewardedInterstitialAd&) = delete;
   RewardedInterstitialAd& operator=(const RewardedInterstitialAd&) = delete;
 
-  using LoadCallback = std::function<void(std::shared_ptr<RewardedInterstitialAd> ad, const std::string& error)>;
+  using LoadCallback =
+      std::function<void(std::shared_ptr<RewardedInterstitialAd> ad, const std::string& error)>;
   // Answers with the ad and an empty error, or with no ad and the error.
   static void Load(AdNetwork& net, std::string unitId, const AdRequest& request, LoadCallback done);
 
@@ -211,7 +212,7 @@ class AdNetwork : public EngineModule {
   // ---- what the run sets up
   struct Settings {
     std::array<bool, kAdFormats> fill{true, true, true, true};
-    double latency = 0;                       // real seconds from a call to its answer
+    double latency = 0;                           // real seconds from a call to its answer
     UserAction nextRewarded = UserAction::Watch;  // for the next rewarded ad shown; then Watch again
   };
   struct Counts {
