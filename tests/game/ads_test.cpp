@@ -59,8 +59,11 @@ TEST_F(Ads, ButtonKindsAndTheScreensOwnRewardBindings) {
   auto* flag = target->add<rl::Button>();  // the binding toggles something visible: its interactable flag
   flag->interactable = false;
   button->Index = 1;
-  button->onRewarded.push_back(
-      {rl::Ref<rl::GameObject>(target), "GameObject.SetActive", rl::Value(false), false});
+  rl::Binding hide;
+  hide.target = target;
+  hide.op = "GameObject.SetActive";
+  hide.arg = rl::Value(false);
+  button->onRewarded.push_back(hide);
   button->ShowRewardedVideo();
   EXPECT_EQ(coins(), 0);  // kind 1 pays nothing itself
   EXPECT_FALSE(target->activeSelf());

@@ -151,6 +151,17 @@ std::optional<std::string> AdNetwork::refusal(AdFormat f, const std::string& uni
   return std::nullopt;
 }
 
+std::optional<std::string> AdNetwork::request(AdFormat f, const std::string& unitId) {
+  count(f, &Counts::requested);
+  record(f, unitId, "requested");
+  return refusal(f, unitId);
+}
+
+void AdNetwork::answer(AdFormat f, const std::string& unitId, bool loaded) {
+  if (loaded) count(f, &Counts::loaded);
+  record(f, unitId, loaded ? "loaded" : "failed");
+}
+
 void AdNetwork::record(AdFormat f, const std::string& unitId, std::string_view what) {
   std::string line = std::string(formatName(f)) + " " + unitId + " " + std::string(what);
   engine_.platform.log.info("ads: " + line);
@@ -187,23 +198,18 @@ InterstitialAd::InterstitialAd(AdNetwork& net, std::string unitId) : net_(net), 
 
 void InterstitialAd::loadAd(const AdRequest&) {
   if (destroyed_) return;
-  constexpr AdFormat f = AdFormat::Interstitial;
-  net_.count(f, &AdNetwork::Counts::requested);
-  net_.record(f, unitId_, "requested");
   loaded_ = false;
   const int gen = ++generation_;
-  std::optional<std::string> refused = net_.refusal(f, unitId_);
+  std::optional<std::string> refused = net_.request(AdFormat::Interstitial, unitId_);
   // The network holds the ad only through this pointer check: the game owns it.
   net_.post([this, gen, refused, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired() || destroyed_ || gen != generation_) return;
+    net_.answer(AdFormat::Interstitial, unitId_, !refused);
     if (refused) {
-      net_.record(AdFormat::Interstitial, unitId_, "failed");
       call(onAdFailedToLoad, *refused);
       return;
     }
     loaded_ = true;
-    net_.count(AdFormat::Interstitial, &AdNetwork::Counts::loaded);
-    net_.record(AdFormat::Interstitial, unitId_, "loaded");
     call(onAdLoaded);
   });
 }
@@ -240,22 +246,17 @@ BannerView::BannerView(AdNetwork& net, std::string unitId, AdSize size, AdPositi
 
 void BannerView::loadAd(const AdRequest&) {
   if (destroyed_) return;
-  constexpr AdFormat f = AdFormat::Banner;
-  net_.count(f, &AdNetwork::Counts::requested);
-  net_.record(f, unitId_, "requested");
   const int gen = ++generation_;
-  std::optional<std::string> refused = net_.refusal(f, unitId_);
+  std::optional<std::string> refused = net_.request(AdFormat::Banner, unitId_);
   net_.post([this, gen, refused, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired() || destroyed_ || gen != generation_) return;
+    net_.answer(AdFormat::Banner, unitId_, !refused);
     if (refused) {
-      net_.record(AdFormat::Banner, unitId_, "failed");
       call(onAdFailedToLoad, *refused);
       return;
     }
     const bool wasVisible = visible();
     loaded_ = true;
-    net_.count(AdFormat::Banner, &AdNetwork::Counts::loaded);
-    net_.record(AdFormat::Banner, unitId_, "loaded");
     call(onAdLoaded);
     if (!wasVisible && visible()) {
       net_.count(AdFormat::Banner, &AdNetwork::Counts::shown);
@@ -308,23 +309,18 @@ void RewardBasedVideoAd::notify(F invoke) {
 }
 
 void RewardBasedVideoAd::loadAd(const AdRequest&, std::string unitId) {
-  constexpr AdFormat f = AdFormat::Rewarded;
   unitId_ = std::move(unitId);
-  net_.count(f, &AdNetwork::Counts::requested);
-  net_.record(f, unitId_, "requested");
   loaded_ = false;
   const int gen = ++generation_;
-  std::optional<std::string> refused = net_.refusal(f, unitId_);
+  std::optional<std::string> refused = net_.request(AdFormat::Rewarded, unitId_);
   net_.post([this, gen, refused] {
     if (gen != generation_) return;
+    net_.answer(AdFormat::Rewarded, unitId_, !refused);
     if (refused) {
-      net_.record(AdFormat::Rewarded, unitId_, "failed");
       notify([&](const Handlers& h) { call(h.onAdFailedToLoad, *refused); });
       return;
     }
     loaded_ = true;
-    net_.count(AdFormat::Rewarded, &AdNetwork::Counts::loaded);
-    net_.record(AdFormat::Rewarded, unitId_, "loaded");
     notify([](const Handlers& h) { call(h.onAdLoaded); });
   });
 }
@@ -354,18 +350,13 @@ void RewardBasedVideoAd::show() {
 // ---- rewarded interstitial --------------------------------------------------------------------
 
 void RewardedInterstitialAd::Load(AdNetwork& net, std::string unitId, const AdRequest&, LoadCallback done) {
-  constexpr AdFormat f = AdFormat::RewardedInterstitial;
-  net.count(f, &AdNetwork::Counts::requested);
-  net.record(f, unitId, "requested");
-  std::optional<std::string> refused = net.refusal(f, unitId);
+  std::optional<std::string> refused = net.request(AdFormat::RewardedInterstitial, unitId);
   net.post([&net, unitId = std::move(unitId), refused, done = std::move(done)] {
+    net.answer(AdFormat::RewardedInterstitial, unitId, !refused);
     if (refused) {
-      net.record(AdFormat::RewardedInterstitial, unitId, "failed");
       call(done, nullptr, *refused);
       return;
     }
-    net.count(AdFormat::RewardedInterstitial, &AdNetwork::Counts::loaded);
-    net.record(AdFormat::RewardedInterstitial, unitId, "loaded");
     call(done, std::make_shared<RewardedInterstitialAd>(net, unitId), std::string());
   });
 }

@@ -245,7 +245,10 @@ class AdNetwork : public EngineModule {
   friend class RewardBasedVideoAd;
   friend class RewardedInterstitialAd;
 
-  // Whether a request of the format can be answered with an ad; the failure text otherwise.
+  // Counts and records a request; the failure text it will be answered with, if it will fail.
+  std::optional<std::string> request(AdFormat f, const std::string& unitId);
+  // Records the answer: loaded (and counted) or failed.
+  void answer(AdFormat f, const std::string& unitId, bool loaded);
   std::optional<std::string> refusal(AdFormat f, const std::string& unitId) const;
   void record(AdFormat f, const std::string& unitId, std::string_view what);
   void count(AdFormat f, int Counts::*which) { ++(counts_[size_t(f)].*which); }
