@@ -43,7 +43,7 @@ TEST_F(FlightTest, FullPowerWithoutInputFliesStraightAndLevel) {
   EXPECT_FALSE(body->useGravity);
 }
 
-TEST_F(FlightTest, InputsTurnThePlaneAndTheEffectsScaleThem) {
+TEST_F(FlightTest, InputsTurnThePlaneTheEffectsScaleThemAndTheWingsLevelOut) {
   struct Case {
     const char* axis;
     float value, rollEffect;
@@ -69,6 +69,9 @@ TEST_F(FlightTest, InputsTurnThePlaneAndTheEffectsScaleThem) {
     EXPECT_EQ(p->position().y > 101, c.climbs);
     EXPECT_EQ(p->position().x > 1, c.turnsRight);
     EXPECT_EQ(p->position().x < -1, c.turnsLeft);
+    // Let go, the wings come back level.
+    fresh.frames(300);
+    EXPECT_NEAR(p->right().y, 0, 0.01f);
   }
 }
 

@@ -60,6 +60,12 @@ void AeroplaneController::fixedUpdate() {
   go->rotate(glm::vec3(pitch_ * pitchEffect * kPitchRate * dt, yaw_ * yawEffect * kYawRate * dt,
                        -roll_ * rollEffect * kRollRate * dt));
   if (turn != 0) go->rotate(glm::vec3(0, turn, 0), /*worldSpace=*/true);
+  if (roll_ == 0) {
+    // The bank about the nose: positive with the left wing down.
+    const float angle = glm::degrees(std::atan2(go->right().y, go->up().y));
+    const float back = std::min(std::abs(angle), kAutoLevelRate * dt);
+    if (back > 0) go->rotate(glm::vec3(0, 0, angle > 0 ? -back : back));
+  }
 
   airspeed_ = approach(airspeed_, cruise, kMaxAcceleration * dt);
   const float lift = stallSpeed > 0 ? std::clamp(airspeed_ / stallSpeed, 0.f, 1.f) : 1.f;

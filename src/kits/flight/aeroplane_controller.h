@@ -3,7 +3,7 @@
 // plane's colliders). Every physics step it turns the pilot's input into a turn of the plane and
 // flies the body along its nose at the airspeed its engine gives: the engine's power is the
 // throttle times the maximum engine power, and the airspeed eases toward that power's cruising
-// speed. Above the stall speed the wings carry the plane (no sink); below it the plane sinks.
+// speed. With no roll input the wings level out by themselves. Above the stall speed the wings carry the plane (no sink); below it the plane sinks.
 // A plane under full power with no input flies straight and level. Disabling the component leaves
 // the body to the physics world: it glides on and falls.
 #include "engine/object.h"
@@ -29,6 +29,7 @@ class AeroplaneController : public rl::Component, public PlaneEngine {
   static constexpr float kPitchRate = 45.f;
   static constexpr float kYawRate = 30.f;
   static constexpr float kBankedTurnRate = 45.f;    // degrees per second of turn with a wing straight down
+  static constexpr float kAutoLevelRate = 30.f;     // degrees per second the wings level out at with no roll input
 
   float maxEnginePower() const override { return maxPower; }
   void setMaxEnginePower(float power) override;  // negative powers are read as 0
