@@ -179,7 +179,19 @@ const bool registered = [] {
   Reflect<Object>("Object");
   // Content shows and hides panels from a button as one of its bindings.
   Reflect<GameObject, Object>("GameObject").op("SetActive", &GameObject::setActive);
+  // The enabled switch reads and writes as a field too, so scripts and inspection see it like the rest.
+  FieldInfo enabled;
+  enabled.name = "enabled";
+  enabled.type = typeOf<bool>();
+  enabled.get = [](const Object& o) { return toValue(static_cast<const Component&>(o).enabled()); };
+  enabled.set = [](Object& o, const Value& v, std::string* err) {
+    bool on = false;
+    if (!fromValue(v, on, err)) return false;
+    static_cast<Component&>(o).setEnabled(on);
+    return true;
+  };
   Reflect<Component, Object>("Component");
+  registry::ofType(typeid(Component)).fields.push_back(std::move(enabled));
   Reflect<Asset, Object>("Asset");
   return true;
 }();
