@@ -516,6 +516,8 @@ def scene():
     gameplay_race.add_race(objects)
     import gameplay_frontend  # mode unlocking and presentation on the result screens (it imports this)
     gameplay_frontend.decorate(objects)
+    import riding_content  # stunts, props, swaps and combat on the levels; what the vehicles carry for them
+    riding_content.decorate(objects)
     return {"environment": {"skybox": "SkyDay"}, "objects": objects}
 
 

@@ -1,4 +1,4 @@
-"""The riding content of the "GamePlay" scene, added by tools/gameplay_levels.py: stunt, boost and
+"""The riding content of the "GamePlay" scene, added to the scene of tools/gameplay_levels.py: stunt, boost and
 slow-motion volumes, signs, gates, appearing ramps and chickens on the levels, vehicle swaps, the
 combat levels with their enemies, and what the vehicles, cameras and control screens carry for them.
 
@@ -7,7 +7,7 @@ start still reaches the flag: stunts take control away for a moment and give it 
 block the centre line, enemies stand at the edges. The only run-ending piece, the spin-out, waits in
 the run-out behind the finish.
 """
-from gameplay_levels import asset, bind, comp, obj  # noqa: E402  (imported once the generator is loaded)
+from gameplay_levels import asset, bind, comp, obj
 
 VEHICLE_NAMES = ["QuadRanger", "QuadBison", "QuadHornet", "DirtFalcon", "DirtViper", "DirtComet"]
 
@@ -17,7 +17,7 @@ VEHICLE_NAMES = ["QuadRanger", "QuadBison", "QuadHornet", "DirtFalcon", "DirtVip
 FLIP = {"CareerLevel1": [(70, "VerticalFlip")], "CareerLevel4": [(80, "HorizontalFlip")],
         "CareerLevel8": [(90, "Flip360")], "CareerLevel12": [(100, "None")]}
 WHEELIE = {"CareerLevel2": [75], "CareerLevel6": [85], "CareerLevel11": [95], "CareerLevel16": [110],
-           "HurdleLevel2": [30]}
+           "HurdleLevel2": [40]}
 CHEER = {"CareerLevel1": [45], "CareerLevel3": [50], "CareerLevel7": [120], "CareerLevel14": [60]}
 SLOW_MOTION = {"CareerLevel3": [95], "CareerLevel9": [110], "CareerLevel14": [130], "CareerLevel19": [150],
                "RampLevel5": [60], "RampLevel10": [60], "RampLevel15": [60]}
@@ -321,3 +321,30 @@ def fit_vehicle_canvas(canvas):
                                            comp("EventTrigger", onPointerDown=down, onPointerUp=up),
                                            comp("Text", text="FIRE")], active=False))
     return canvas
+
+
+# ---------------------------------------------------------------------------------------------------
+
+
+def named(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def decorate(objects):
+    """Adds the riding content, in place, to the scene's object list."""
+    for v in VEHICLE_NAMES:
+        fit_vehicle(named(objects, v))
+    fit_cameras(named(objects, "Cameras"))
+    fit_hud(named(objects, "HUD"))
+    fit_vehicle_canvas(named(objects, "VehicleCanvas"))
+    for container in ("CareerLevels", "TimeTrialLevels", "RampLevels", "HurdleLevels", "FreeRideLevels"):
+        for lv in named(objects, container)["children"]:
+            finish = next(o for o in lv["overrides"] if o.get("path") == "Finish" and "position" in o)
+            props = level_props(lv["name"], finish["position"][2])
+            if props:
+                slot = next((o for o in lv["overrides"] if o.get("path") == "Props"), None)
+                if slot is None:
+                    slot = {"path": "Props", "children": []}
+                    lv["overrides"].append(slot)
+                slot["children"] += props
+            lv["components"] += level_components(lv["name"])
