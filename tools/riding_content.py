@@ -122,7 +122,7 @@ def chicken(i, z):
               [obj("Model", [comp("MeshRenderer", materials=[asset("HenFeathers")])], active=False),
                obj("Cluck", [comp("AudioSource", clip=asset("HenCluck"), playOnAwake=True)]),
                obj("Feathers", [comp("ParticleSystem", playOnAwake=False)], active=False)],
-              position=[-5.5, -1.2, 14], rotation=[0, 90, 0])
+              position=[-5.5, -1.2, 14], rotation=[0, 90, 0], active=False)
     return volume(f"HenCrossing{i}", z, [12, 4, 2], [comp("animatedramps", Obj="./Chicken")], [hen])
 
 
@@ -141,14 +141,17 @@ def spare_vehicle(name, z, paint):
             "overrides": [{"path": "Chassis", "class": "MeshRenderer", "materials": [asset(paint)]}]}
 
 
+def spare_names(level):
+    """The two vehicles a swap level hands the ride to: roots of the scene, like the player's own."""
+    return f"{level}SwapQuad", f"{level}SwapBike"
+
+
 def swap(level, first_z, second_z):
-    a, b = f"{level}SwapQuad", f"{level}SwapBike"
+    a, b = spare_names(level)
     return [
-        volume("SwapOut", first_z, [12, 4, 2], [comp("ChangeATV", nextVehicle=f"./{a}", CheckPoint="./SwapMarker")],
-               [spare_vehicle(a, -400, "PaintSand"), obj("SwapMarker", [comp("MeshRenderer")], position=[6, 1, 0])]),
-        volume("SwapIn", second_z, [12, 4, 2],
-               [comp("ChangeATV2", nextATV=f"./{b}", CurrentAtv=f"../SwapOut/{a}")],
-               [spare_vehicle(b, -400, "PaintCobalt")]),
+        volume("SwapOut", first_z, [12, 4, 2], [comp("ChangeATV", nextVehicle=f"/{a}", CheckPoint="./SwapMarker")],
+               [obj("SwapMarker", [comp("MeshRenderer")], position=[6, 1, 0])]),
+        volume("SwapIn", second_z, [12, 4, 2], [comp("ChangeATV2", nextATV=f"/{b}", CurrentAtv=f"/{a}")]),
     ]
 
 
@@ -289,11 +292,7 @@ def fit_cameras(cameras):
 
 
 def spare_vehicle_paths():
-    out = []
-    for level, _ in SWAPS.items():
-        container = "FreeRideLevels" if level.startswith("FreeRide") else "CareerLevels"
-        out += [f"/{container}/{level}/Props/SwapOut/{level}SwapQuad", f"/{container}/{level}/Props/SwapIn/{level}SwapBike"]
-    return out
+    return [f"/{n}" for level in SWAPS for n in spare_names(level)]
 
 
 def fit_hud(hud):
@@ -332,6 +331,12 @@ def named(objects, name):
 
 def decorate(objects):
     """Adds the riding content, in place, to the scene's object list."""
+    spares = []
+    for level in SWAPS:
+        a, b = spare_names(level)
+        spares += [spare_vehicle(a, -400, "PaintSand"), spare_vehicle(b, -400, "PaintCobalt")]
+    at = objects.index(named(objects, VEHICLE_NAMES[-1])) + 1
+    objects[at:at] = spares
     for v in VEHICLE_NAMES:
         fit_vehicle(named(objects, v))
     fit_cameras(named(objects, "Cameras"))

@@ -13,6 +13,8 @@ std::function<bool()>& WeaponLauncher::menuFireGate() {
 void WeaponLauncher::fire() { ++fireCount; }
 
 void WeaponLauncher::launch() {
+  // A launcher on a hidden object (a gun on a vehicle not in play) has nothing to launch from.
+  if (!gameObject()->activeInHierarchy()) return;
   ++launchCount;
   const rl::GameObject* tpl = projectile.get();
   if (!tpl) return;
