@@ -53,6 +53,9 @@ assert len(LEVELS) == FLYING_LEVELS
 RAIN_LEVELS = {1, 5, 12}
 LAKE_LEVELS = {2, 7}
 PLANET_LEVEL = 13
+# Boost gates halfway between the first two rings, by level: the type of roll (0 "360Z", 1 "360X",
+# 2 power only). Tagged "NitroTrigger", so flying into one is no crash.
+BOOST_GATES = {3: 0, 6: 1, 8: 2, 10: 0, 12: 1, 14: 2}
 
 # Per plane of the hangar: top engine power is the game's, the rest of the flight is the kit's.
 PLANE_SIZE = [8, 2, 7]
@@ -192,6 +195,10 @@ def level(i, rings, spacing, countdown):
         ground.append(obj("Lake", [comp("BoxCollider", size=[200, 1, 300]), comp("MeshRenderer", materials=[asset("LakeWater")])],
                           tag="Water", position=[120, 0.5, length / 2]))
     extra = []
+    if i in BOOST_GATES:
+        extra.append(obj("BoostGate", [comp("BoxCollider", isTrigger=True, size=[RING_SIZE, RING_SIZE, 4]),
+                                       comp("StuntsHandler", BoostType=BOOST_GATES[i])],
+                         tag="NitroTrigger", position=[0, ALTITUDE, FIRST_RING + spacing / 2]))
     handling = dict(checkpoints=[f"./Rings/Ring{k + 1}" for k in range(rings)], CountDown=countdown, chkL=".",
                     levelReward=100 * (i + 1))
     if i == PLANET_LEVEL:

@@ -17,6 +17,8 @@
 #include "game/flying/levels_handling.h"
 #include "game/flying/plane_wrapper_script.h"
 #include "game/flying/player_tag_detector.h"
+#include "game/flying/stunts_handler.h"
+#include "game/riding/boost_work.h"
 #include "game/flying/turn_toward.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/aeroplane_user_control.h"
@@ -377,6 +379,28 @@ TEST_F(Pull, CollisionsExplodeBySurfaceAndAreSilentWithoutTemplates) {
   hit.gameObject = e.create("Rock");
   detector->onCollisionEnter(hit);  // no template: nothing happens, nothing breaks
   EXPECT_EQ(e.find("Boom(Clone)"), nullptr);
+}
+
+TEST_F(Pull, BoostGateBoostsThePlaneOnlyAndSaysSoWhenTheSceneHasNoBoost) {
+  game::BoostWork::instance = {};
+  rl::GameObject* gate = e.create("Gate");
+  gate->add<rl::BoxCollider>()->isTrigger = true;
+  auto* handler = gate->add<game::StuntsHandler>();
+  EXPECT_EQ(game::StuntsHandler::instance.get(), handler);
+  rl::GameObject* bird = e.create("Bird");
+  bird->setPosition({0, 0, 50});
+  bird->add<rl::BoxCollider>();
+  handler->onTriggerEnter(bird->get<rl::BoxCollider>());
+  EXPECT_FALSE(e.platform.log.contains("StuntsHandler"));
+  e.frames(2);  // the plane, inside the gate, enters it
+  EXPECT_TRUE(e.platform.log.contains("StuntsHandler 'Gate': the scene has no BoostWork"));
+
+  auto* flight = plane->add<rl::kits::AeroplaneController>();
+  plane->add<game::BoostWork>();
+  e.store().setInt("FlyingMode", 1);
+  e.frame();  // BoostWork starts: the power to come back to is saved
+  handler->onTriggerEnter(plane->get<rl::BoxCollider>());
+  EXPECT_EQ(flight->maxEnginePower(), 99 + 1000);
 }
 
 TEST(TurnToward, TurnsByAtMostTheLimitAndArrivesWhenCloser) {
