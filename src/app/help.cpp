@@ -44,6 +44,7 @@ Looking
 // Examples for the built-in commands and forms; kits give theirs when they register.
 const std::map<std::string, std::string, std::less<>>& builtInExamples() {
   static const std::map<std::string, std::string, std::less<>> m = {
+      {"ads", "ads fill off rewarded"},
       {"axis", "axis \"Mouse X\" 1.5"},
       {"call", "call GameManager.OnClickSeetingsButton"},
       {"clock", "clock advance 1d"},
@@ -51,6 +52,7 @@ const std::map<std::string, std::string, std::less<>>& builtInExamples() {
       {"drive", "drive 4"},
       {"expect", "expect text HUD/Wallet/CoinsText == \"500\""},
       {"frames", "frames 60"},
+      {"highway", "highway die distance=1200 nearmiss=3 won=no"},
       {"hold", "hold Right"},
       {"inspect", "inspect Player"},
       {"key", "key up down"},
@@ -74,6 +76,7 @@ const std::map<std::string, std::string, std::less<>>& builtInExamples() {
       {"wait", "wait 2.5"},
       // expectation forms, written without `expect`
       {"=active", "active MenuCanvas/MainPanel"},
+      {"=ad", "ad rewarded shown == 1"},
       {"=clickable", "clickable HUD/MissionBox/MissionOK"},
       {"=event", "event \"Single Player Level 1 Won\""},
       {"=field", "field GameManager.StartTheGame == true"},
@@ -87,7 +90,7 @@ const std::map<std::string, std::string, std::less<>>& builtInExamples() {
       {"=text", "text HUD/Wallet/CoinsText == \"500\""},
       {"=timescale", "timescale == 0"},
       {"=unclickable", "unclickable MenuCanvas/CareerList/SelectLevel"},
-      {"=url", "url \"https://example.com/privacy\""},
+      {"=url", "url \"https://ridgeline.example/privacy\""},
       {"=value", "value MenuCanvas/LoadingDialog/Bar/Fill >= 0.3"},
       {"=volume", "volume == 1"},
   };
@@ -109,14 +112,21 @@ void printScriptHelp(std::ostream& out) {
   out << "Scenario commands (one per line; # starts a comment; words with blanks go in double quotes).\n"
          "The same commands run at the prompt and in scripts (`ridgeline run FILE`):\n";
   for (const CommandInfo* c : allCommands()) {
-    out << "  " << padded(c->usage, 40) << c->summary << "\n";
+    // A long usage stands on a line of its own, its summary under it.
+    if (c->usage.size() > 40)
+      out << "  " << c->usage << "\n  " << padded("", 40) << c->summary << "\n";
+    else
+      out << "  " << padded(c->usage, 40) << c->summary << "\n";
     out << "      e.g. " << exampleOf(c->name, c->example, c->usage) << "\n";
   }
   out << "\nExpectation forms, after `expect` (fails at once) or `until` (waits; within SECONDS, default 60).\n"
          "OP is one of == != < <= > >=:\n";
   for (const ExpectInfo* e : allExpectations()) {
-    out << "  " << padded(e->usage, 40) << "e.g. expect "
-        << exampleOf("=" + e->name, e->example, e->usage) << "\n";
+    const std::string example = "e.g. expect " + exampleOf("=" + e->name, e->example, e->usage);
+    if (e->usage.size() > 40)
+      out << "  " << e->usage << "\n  " << padded("", 40) << example << "\n";
+    else
+      out << "  " << padded(e->usage, 40) << example << "\n";
   }
   out << "\nTARGET: Path/To/Object, Name (the visible one when several share it), N (the widget show numbers N),\n"
          "  Class.field[i] (the object a field refers to), #Class (the first object with that component), Player.\n"

@@ -3,6 +3,7 @@
 // that replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,7 +120,9 @@ TEST(Terminal, HelpOpensWithHowToPlayAndListsEveryRegisteredCommandWithAnExample
   for (const rl::app::CommandInfo* c : rl::app::allCommands()) {
     const size_t at = script.str().find("\n  " + c->usage);
     ASSERT_NE(at, std::string::npos) << c->name;
-    EXPECT_EQ(script.str().compare(script.str().find('\n', at + 1), 12, "\n      e.g. "), 0) << c->name;
+    // its example follows it, under the summary when the usage stood alone
+    const std::string entry = script.str().substr(at, script.str().find("\n      e.g. ", at) - at);
+    EXPECT_LE(std::count(entry.begin(), entry.end(), '\n'), 2) << c->name;
   }
   for (const rl::app::ExpectInfo* e : rl::app::allExpectations())
     EXPECT_TRUE(has(script.str(), "\n  " + e->usage)) << e->name;
