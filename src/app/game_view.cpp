@@ -6,10 +6,14 @@
 #include "app/screen.h"
 #include "app/session.h"
 
+#include "engine/format.h"
 #include "engine/ui.h"
+#include "game/flying/flying_mode_manager.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/ui_manager.h"
+#include "kits/highway/highway_gameplay.h"
+#include "kits/highway/highway_player.h"
 #include "kits/vehicle/vehicle_dashboard.h"
 
 namespace rl::app {
@@ -67,7 +71,13 @@ bool resultOnItsWay(const game::GameManager& gm) {
   return !shown(gm.LevelFail_Panel);
 }
 
+bool paused(const game::GameManager& gm) {
+  const game::UIManager* ui = game::UIManager::instance.get();
+  return ui && shown(ui->PauseDialouge);
+}
+
 std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
+  if (paused(gm)) return "paused";
   if (!gm.StartTheGame) {
     if (shown(gm.missionInstructionBox)) return "mission";
     static const char* const steps[] = {"3", "2", "1", "GO"};
@@ -93,7 +103,11 @@ std::string garageName(const game::MainMenuScript& m, int index, const std::vect
     name = d.substr(0, d.find(':'));
   }
   if (name.empty() && index >= 0 && size_t(index) < models.size())
-    if (const GameObject* g = models[size_t(index)].get()) name = g->name();
+    if (const GameObject* g = models[size_t(index)].get()) {
+      name = g->name();
+      // The showroom's display models are named after the vehicle: "LarkspurModel".
+      if (name.size() > 5 && name.ends_with("Model")) name.resize(name.size() - 5);
+    }
   if (name.empty()) name = "#" + std::to_string(index + 1);
   (void)m;
   return name + " (" + std::to_string(index + 1) + " of " + std::to_string(models.size()) + ")";
@@ -113,6 +127,32 @@ std::string StatusBoard::line(Engine& e) {
     if (std::string timer = gameplayTimer(e, *gm); !timer.empty()) parts.push_back(timer);
     if (const auto* dash = e.findObjectOfType<kits::VehicleDashboard>())
       if (const Text* t = dash->speedText.get()) parts.push_back(t->text + " km/h");
+  } else if (const game::FlyingModeManager* fly = game::FlyingModeManager::inst.get();
+             fly && !fly->destroyed() && fly->gameObject()->activeInHierarchy()) {
+    head = "Flying level";
+    // The level label reads "Level: 3".
+    if (const Text* t = fly->levelNo.get(); t && !t->text.empty()) {
+      const std::string& n = t->text;
+      const size_t at = n.find_first_not_of(' ', n.find(':') == std::string::npos ? 0 : n.find(':') + 1);
+      if (at != std::string::npos) head += " " + n.substr(at);
+    }
+    if (shown(fly->PauseDialouge)) parts.push_back("paused");
+    if (const Text* t = fly->Timer.get(); t && !t->text.empty()) parts.push_back(t->text + " left");
+    const Text* passed = fly->CurrentCheckpoints.get();
+    const Text* total = fly->TotalCheckpoints.get();
+    if (passed && total) parts.push_back("rings " + passed->text + "/" + total->text);
+  } else if (const kits::HighwayGameplay* road = kits::HighwayGameplay::instance.get();
+             road && !road->destroyed() && road->gameObject()->activeInHierarchy()) {
+    head = "Highway mission " + std::to_string(road->mission + 1);
+    if (!road->started) parts.push_back("at the start");
+    if (road->runOver) parts.push_back("run over");
+    if (road->mode == kits::HighwayGameplay::kAgainstTheClock && road->started && !road->runOver)
+      parts.push_back(clockText(road->timeLeft) + " left");
+    if (const kits::HighwayPlayer* p = road->playerHandler()) {
+      parts.push_back(std::to_string(int(std::lround(p->speedKmh))) + " km/h");
+      parts.push_back(formatFixed(p->distance, 2) + " km");
+    }
+    if (std::string goal = road->goalDescription(); !goal.empty()) parts.push_back("goal: " + goal);
   } else if (menu && !menu->destroyed()) {
     if (shown(menu->BikeSelection))
       head = "Garage: " + garageName(*menu, menu->counter, menu->_guns, &menu->_description);

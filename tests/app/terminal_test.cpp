@@ -54,6 +54,17 @@ TEST(Terminal, StatusLineTellsLevelClockSpeedWalletAndLives) {
     EXPECT_TRUE(has(r.out, line)) << line << "---\n" << r.out;
 }
 
+TEST(Terminal, StatusLineInTheHangarAndTheFlyingMode) {
+  Prompt p;
+  Ran r = p.play("press Yes\npress Hangar\npress Next\npress Previous\npress Select\nwait 3\npress Play\nwait 1\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const char* line : {"== Hangar: Larkspur (1 of 3) | coins 500 | gems 0 ==\n",
+                           "== Hangar: Gustrider (2 of 3) | coins 500 | gems 0 ==\n",
+                           "== Flying level 1 | 03 : 00 left | rings 0/3 | coins 500 | gems 0 ==\n",
+                           "== Flying level 1 | 02 : 59 left | rings 0/3 | coins 500 | gems 0 ==\n"})
+    EXPECT_TRUE(has(r.out, line)) << line << "---\n" << r.out;
+}
+
 TEST(Terminal, WidgetsThatTakeInputAreNumberedAndHeldControlsMarked) {
   Prompt p;
   Ran r = p.play("press Yes\npress 1\npress Back\n" + kToTheLevel + "until clickable MissionOK\npress MissionOK\ndrive 1\n");
