@@ -77,8 +77,8 @@ HighwayMultipliers TZ_GameOverPanel::multipliers() {
              {m.mO, "mO", "opposite direction"}};
   for (const auto& x : all) {
     if (x.value == 0)
-      log().warning(std::string("TZ_GameOverPanel: the ") + x.what + " multiplier " + x.name + " is 0: " + x.what +
-                    " earn no money");
+      log().warning(std::string("TZ_GameOverPanel: the ") + x.what + " multiplier " + x.name + " is 0: no " +
+                    x.what + " money");
     else if (x.value < 0)
       log().warning(std::string("TZ_GameOverPanel: the ") + x.what + " multiplier " + x.name + " is " +
                     std::to_string(x.value) + ": counted as 0, a run never takes money away");

@@ -69,27 +69,30 @@ void mycontroller::_activeFireBtn(bool show) {
 }
 
 rl::Routine mycontroller::activeNos(float wait) {
-  return cycle(&_mynos, "activeNos", wait);
+  return cycle(&_mynos, wait);
 }
 
 rl::Routine mycontroller::activeClock(float wait) {
-  return cycle(&_myClock, "activeClock", wait);
+  return cycle(&_myClock, wait);
 }
 
-rl::Routine mycontroller::cycle(std::vector<rl::Ref<rl::GameObject>>* pickups, const char* name, float wait) {
-  for (auto& p : *pickups)
-    if (rl::GameObject* g = p.get()) rearm(*g);
-  co_await rl::seconds(wait);
-  if (pickups->empty()) co_return;  // nothing to offer: this rotation ends here
-  auto& rnd = rl::engine().platform.random;
-  const rl::Ref<rl::GameObject> drawn = (*pickups)[size_t(rnd.range(0, int(pickups->size())))];
-  const float w = rnd.range(1.f, 3.f);
-  co_await rl::seconds(w);
-  if (rl::GameObject* g = drawn.get()) g->setActive(true);
-  co_await rl::seconds(w + kShowTime);
-  if (rl::GameObject* g = drawn.get(); g && g->activeInHierarchy()) g->setActive(false);
-  co_await rl::seconds(w + kRestTime);
-  startRoutine(name, cycle(pickups, name, 0));
+rl::Routine mycontroller::cycle(std::vector<rl::Ref<rl::GameObject>>* pickups, float wait) {
+  // Each turn of the loop is one cycle; the next begins with no wait. One routine for all of them,
+  // so the endless rotation costs nothing after it started.
+  for (;; wait = 0) {
+    for (auto& p : *pickups)
+      if (rl::GameObject* g = p.get()) rearm(*g);
+    co_await rl::seconds(wait);
+    if (pickups->empty()) co_return;  // nothing to offer: this rotation ends here
+    auto& rnd = rl::engine().platform.random;
+    const rl::Ref<rl::GameObject> drawn = (*pickups)[size_t(rnd.range(0, int(pickups->size())))];
+    const float w = rnd.range(1.f, 3.f);
+    co_await rl::seconds(w);
+    if (rl::GameObject* g = drawn.get()) g->setActive(true);
+    co_await rl::seconds(w + kShowTime);
+    if (rl::GameObject* g = drawn.get(); g && g->activeInHierarchy()) g->setActive(false);
+    co_await rl::seconds(w + kRestTime);
+  }
 }
 
 static const auto reg = rl::Reflect<mycontroller, rl::Component>("mycontroller")

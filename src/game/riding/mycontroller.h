@@ -43,8 +43,8 @@ class mycontroller : public rl::Component {
   rl::Routine activeClock(float wait);
 
  private:
-  // One cycle over one list; `name` is the routine started again for the next cycle.
-  rl::Routine cycle(std::vector<rl::Ref<rl::GameObject>>* pickups, const char* name, float wait);
+  // The endless cycles over one list, the first after `wait` game seconds.
+  rl::Routine cycle(std::vector<rl::Ref<rl::GameObject>>* pickups, float wait);
   int carsSubscription_ = 0;
 };
 

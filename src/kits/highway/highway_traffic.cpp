@@ -17,6 +17,23 @@ constexpr float kSpread = 700;  // metres beyond spawnAhead over which a returni
 constexpr int kPlaceTries = 8;
 }  // namespace
 
+void HighwayTraffic::putInLane(Car& c, int lane, float z) {
+  c.lane = lane;
+  c.z = z;
+  const HighwayGameplay* g = HighwayGameplay::instance.get();
+  const bool twoWay = !g || g->twoWay();
+  c.dir = (twoWay && size_t(lane) < laneX.size() / 2) ? -1.f : 1.f;
+  const float kmh = size_t(lane) < laneKmh.size() ? laneKmh[size_t(lane)] : 60.f;
+  c.speed = std::max(0.f, kmh) / kKmhPerMs;
+  c.passed = false;
+  if (rl::GameObject* o = c.obj.get()) {
+    o->localPosition.x = laneX[size_t(lane)];
+    o->localPosition.z = z;
+    // Oncoming cars face the player.
+    o->localRotation = c.dir < 0 ? glm::quat(0.f, 0.f, 1.f, 0.f) : glm::quat(1.f, 0.f, 0.f, 0.f);
+  }
+}
+
 int HighwayTraffic::pickLane() {
   return engine().platform.random.range(0, int(laneX.size()));
 }
@@ -43,18 +60,7 @@ void HighwayTraffic::place(Car& c, float fromZ) {
       if (&o != &c && o.lane == c.lane) last = std::max(last, o.z + minGap + carLength);
     c.z = last;
   }
-  const HighwayGameplay* g = HighwayGameplay::instance.get();
-  const bool twoWay = !g || g->twoWay();
-  c.dir = (twoWay && size_t(c.lane) < laneX.size() / 2) ? -1.f : 1.f;
-  const float kmh = size_t(c.lane) < laneKmh.size() ? laneKmh[size_t(c.lane)] : 60.f;
-  c.speed = std::max(0.f, kmh) / kKmhPerMs;
-  c.passed = false;
-  if (rl::GameObject* o = c.obj.get()) {
-    o->localPosition.x = laneX[size_t(c.lane)];
-    o->localPosition.z = c.z;
-    // Oncoming cars face the player.
-    o->localRotation = c.dir < 0 ? glm::quat(0.f, 0.f, 1.f, 0.f) : glm::quat(1.f, 0.f, 0.f, 0.f);
-  }
+  putInLane(c, c.lane, c.z);
 }
 
 void HighwayTraffic::start() {
@@ -91,17 +97,9 @@ void HighwayTraffic::start() {
     Car& c = cars_[i];
     const size_t lane = i % lanes, slot = i / lanes;
     c.lane = int(lane);
-    c.z = z0 + 60 + float(slot) * spacing + rnd.range(0.f, spacing - room) + float(lane) * room / 3;
     // A start in front of a car is no start: the first stretch of the player's lane is free.
-    if (std::abs(laneX[lane] - x0) < halfW && c.z < z0 + clearAhead) c.z += clearAhead;
-    const bool twoWay = !g || g->twoWay();
-    c.dir = (twoWay && lane < lanes / 2) ? -1.f : 1.f;
-    const float kmh = lane < laneKmh.size() ? laneKmh[lane] : 60.f;
-    c.speed = std::max(0.f, kmh) / kKmhPerMs;
-    if (rl::GameObject* o = c.obj.get()) {
-      o->localPosition = glm::vec3(laneX[lane], o->localPosition.y, c.z);
-      o->localRotation = c.dir < 0 ? glm::quat(0.f, 0.f, 1.f, 0.f) : glm::quat(1.f, 0.f, 0.f, 0.f);
-    }
+    const float first = std::abs(laneX[lane] - x0) < halfW ? clearAhead : 60.f;
+    putInLane(c, int(lane), z0 + first + float(slot) * spacing + rnd.range(0.f, spacing - room) + float(lane) * room / 3);
   }
 }
 
@@ -141,6 +139,11 @@ void HighwayTraffic::update() {
     }
   }
   if (crashed) g->EndRun();
+}
+
+void HighwayTraffic::placeCar(int i, int lane, float z) {
+  if (i < 0 || size_t(i) >= cars_.size() || lane < 0 || size_t(lane) >= laneX.size()) return;
+  putInLane(cars_[size_t(i)], lane, z);
 }
 
 bool HighwayTraffic::shootAhead(const HighwayPlayer& p, float range) {

@@ -32,6 +32,8 @@ class HighwayTraffic : public rl::Component {
   // range; returns whether one was hit (it goes ahead again, as if a new car came).
   bool shootAhead(const HighwayPlayer& p, float range);
   int carsInUse() const { return int(cars_.size()); }
+  // Puts car i of the pool in a lane at z, going its lane's way: for scripted traffic and tests.
+  void placeCar(int i, int lane, float z);
   // The car nearest ahead of the player within the lane the player's centre is in, in metres; a
   // big number when there is none. For tests and the HUD.
   float gapAhead(const HighwayPlayer& p) const;
@@ -46,6 +48,7 @@ class HighwayTraffic : public rl::Component {
     bool passed = false;  // the player's front is past it (near misses count once)
   };
   void place(Car& c, float fromZ);
+  void putInLane(Car& c, int lane, float z);
   bool laneFree(int lane, float z, const Car* except) const;
   int pickLane();
   std::vector<Car> cars_;
