@@ -112,11 +112,20 @@ std::string pathOf(const GameObject* g) {
 template <class F>
 void deliver(GameObject* g, bool teardown, F&& fn) {
   if (!g || (teardown && g->destroyed())) return;
-  std::vector<Ref<Component>> targets;
-  targets.reserve(g->components().size());
-  for (auto& c : g->components()) targets.emplace_back(c.get());
-  for (auto& r : targets) {
-    Component* c = r.get();
+  // A snapshot, as a handler may add or remove components. An object carries a handful: they are
+  // kept on the stack, as a gun hits every step and a rocket crosses volumes in flight.
+  constexpr size_t kOnStack = 16;
+  const size_t n = g->components().size();
+  Ref<Component> onStack[kOnStack];
+  std::vector<Ref<Component>> spill;
+  Ref<Component>* targets = onStack;
+  if (n > kOnStack) {
+    spill.resize(n);
+    targets = spill.data();
+  }
+  for (size_t i = 0; i < n; ++i) targets[i] = Ref<Component>(g->components()[i].get());
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = targets[i].get();
     if (!c || (teardown && c->destroyed()) || !c->isActiveAndEnabled()) continue;
     // A handler that throws is reported, and the others still hear the event.
     try {
@@ -161,6 +170,7 @@ struct PhysicsWorld::Scratch {
   std::vector<WheelCollider*> wheels;
   std::vector<Event> events, hits;
   std::vector<Pair> ended;
+  std::vector<Event> exits;  // one ended overlap's, sent outside any dispatch
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -327,7 +337,11 @@ void PhysicsWorld::untrack(Collider* c) {
 }
 
 void PhysicsWorld::sendExit(const Pair& p, bool teardown) {
-  std::vector<Event> events;
+  // Outside a dispatch nothing else can be using the scratch list: an exit a handler causes while
+  // this one is dispatched is queued in pendingExits_.
+  std::vector<Event> queued;
+  std::vector<Event>& events = dispatching_ > 0 ? queued : scratch_->exits;
+  events.clear();
   for (int side = 0; side < 2; ++side) {
     if (!(side == 0 ? p.enteredA : p.enteredB)) continue;
     const Ref<Collider>& self = side == 0 ? p.a : p.b;
