@@ -81,7 +81,7 @@ Tweens::Id Tweens::start(Kind kind, GameObject* obj, const TweenArgs& args) {
   bool hasGoal = false;
   const char* key = targetKey(kind);
   for (const auto& [name, item] : args.items()) {
-    auto bad = [&](const char* want) { log.warning(on + ": \"" + name + "\" takes " + want + "; ignored"); };
+    auto bad = [&, &name = name](const char* want) { log.warning(on + ": \"" + name + "\" takes " + want + "; ignored"); };
     if (name == key) {
       if (auto* v = std::get_if<glm::vec3>(&item)) {
         a.goal = *v;
