@@ -19,8 +19,7 @@ void PlavoRewardedVideo::ShowRewardedVideo() {
 void PlavoRewardedVideo::RewardAfterAd() {
   if (Index == 0) {
     auto& store = rl::engine().store();
-    store.setInt("TotalCoins", store.getInt("TotalCoins") + 1000);
-    const std::string total = rl::plainInt(store.getInt("TotalCoins"));
+    const std::string total = rl::plainInt(store.addInt("TotalCoins", 1000));
     for (const auto* t : {&coinsText, &coinsText1, &coinsText2, &coinsText3})
       if (rl::Text* text = t->get()) text->text = total;
   }

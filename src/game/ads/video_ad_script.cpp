@@ -9,8 +9,7 @@ void VideoAd_Script::onEnable() {
 }
 
 void VideoAd_Script::give_reward() {
-  auto& store = rl::engine().store();
-  store.setInt("TotalCoins", store.getInt("TotalCoins") + 1000);
+  rl::engine().store().addInt("TotalCoins", 1000);
 }
 
 // There is no video behind the placeholder: nothing to show, nothing to check.
