@@ -14,6 +14,7 @@
 #include "game/effects/presentation.h"
 #include "game/effects/ui_tween_controller.h"
 #include "kits/tween/tween.h"
+#include "kits/weapons/weapons.h"
 
 namespace {
 
@@ -291,6 +292,25 @@ TEST_F(Effects, TheFireGaugeEmptiesWarnsAndRefillsInAboutSixPointSevenSeconds) {
   EXPECT_FALSE(game::imagefiller::_ref);
   EXPECT_EQ(e.store().getFloat("_counter"), 10.f);
   EXPECT_TRUE(e.platform.log.contains("yes"));
+}
+
+TEST_F(Effects, ALauncherWithAGaugeDrainsItOnEveryLaunch) {
+  game::imagefiller::_ref = false;
+  rl::GameObject* gun = e.create("Gun");
+  auto* w = gun->add<rl::kits::WeaponLauncher>();
+  auto* unmetered = e.create("Other")->add<rl::kits::WeaponLauncher>();
+  w->gauge = e.create("Gauge")->add<rl::Image>();
+  e.store().setFloat("_counter", 10.f);
+  e.time.deltaTime = 0.5f;
+  w->launch();
+  EXPECT_FLOAT_EQ(e.store().getFloat("_counter"), 9.5f);
+  unmetered->launch();  // no gauge: the charge is left alone
+  EXPECT_FLOAT_EQ(e.store().getFloat("_counter"), 9.5f);
+  for (int i = 0; i < 19; ++i) w->launch();
+  EXPECT_EQ(e.store().getFloat("_counter"), 0.f);
+  EXPECT_EQ(w->gauge->fillAmount, 0.f);
+  EXPECT_TRUE(game::imagefiller::_ref);
+  game::imagefiller::_ref = false;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "kits/weapons/weapons.h"
 
 namespace game {
 
@@ -44,6 +45,10 @@ void imagefiller::Launch(rl::Image* gauge) {
 }
 
 namespace {
+const bool hooked = [] {
+  rl::kits::WeaponLauncher::launchHook() = [](rl::kits::WeaponLauncher& w) { imagefiller::Launch(w.gauge.get()); };
+  return true;
+}();
 const auto reg = rl::Reflect<imagefiller, rl::Component>("imagefiller")
                      .field("_warning", &imagefiller::_warning)
                      .staticField("_ref", &imagefiller::_ref)

@@ -12,10 +12,16 @@ std::function<bool()>& WeaponLauncher::menuFireGate() {
 
 void WeaponLauncher::fire() { ++fireCount; }
 
+std::function<void(WeaponLauncher&)>& WeaponLauncher::launchHook() {
+  static std::function<void(WeaponLauncher&)> hook;
+  return hook;
+}
+
 void WeaponLauncher::launch() {
   // A launcher on a hidden object (a gun on a vehicle not in play) has nothing to launch from.
   if (!gameObject()->activeInHierarchy()) return;
   ++launchCount;
+  if (auto& hook = launchHook(); hook && gauge) hook(*this);
   const rl::GameObject* tpl = projectile.get();
   if (!tpl) return;
   GameObject* from = gameObject();
@@ -41,6 +47,7 @@ const auto reg = Reflect<WeaponLauncher, Component>("WeaponLauncher")
                      .field("launchSpeed", &WeaponLauncher::launchSpeed)
                      .field("projectileLifetime", &WeaponLauncher::projectileLifetime)
                      .field("launchCount", &WeaponLauncher::launchCount)
+                     .field("gauge", &WeaponLauncher::gauge)
                      .op("fire", &WeaponLauncher::fire)
                      .op("launch", &WeaponLauncher::launch);
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace rl::kits {
 
@@ -24,6 +25,11 @@ class WeaponLauncher : public Component {
   int launchCount = 0;                 // launches since the launcher came alive
 
   void launch();
+
+  // The fire gauge this launcher drains, if any: every launch of a launcher with a gauge calls the
+  // hook the game registers (the gauge's charge lives in the game's progress keys).
+  rl::Ref<rl::Image> gauge;
+  static std::function<void(WeaponLauncher&)>& launchHook();
 
   // Whether the display weapons of the menu scene fire this frame; registered by the game from a
   // static initializer, hence a function-local static rather than a static member.
