@@ -314,6 +314,8 @@ def scene():
     objects = world() + [levels(), intro(), flight_controls(), dialogs()]
     # Last, so that every screen and level it points at is alive when it wakes.
     objects.append(manager())
+    import gameplay_frontend  # the mode unlocks on the win dialog
+    gameplay_frontend.decorate_flying(objects)
     return {"environment": {"skybox": SKIES[0]}, "objects": objects}
 
 

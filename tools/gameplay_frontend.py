@@ -1,4 +1,5 @@
-"""The gameplay scene's mode unlocking and presentation: added to the scene of tools/gameplay_levels.py.
+"""The gameplay scenes' mode unlocking and presentation: added to the scenes of tools/gameplay_levels.py
+and (`decorate_flying`, the win dialog's mode unlock) tools/flying_scene.py.
 
 `decorate(objects)` takes the scene's object list and adds, in place:
 - `ModeUnlocking` on the four ground win panels, so a won career, ramp (or, by the stored selection,
@@ -32,6 +33,12 @@ def tween(kind, target="vector3", time=0.4, vec=None, pos=None, ease="linear", l
     if pos is not None:
         c["_pos"] = pos
     return c
+
+
+def decorate_flying(objects):
+    """The flying scene's win dialog opens the time trial after the fifth flying level."""
+    win = find(objects, "Dialogs/WinDial")
+    win["components"].append(comp("ModeUnlocking", Data=asset("PlayerPrefsData")))
 
 
 def decorate(objects):
