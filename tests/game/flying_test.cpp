@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "engine/reflect.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -401,6 +402,23 @@ TEST_F(Pull, BoostGateBoostsThePlaneOnlyAndSaysSoWhenTheSceneHasNoBoost) {
   e.frame();  // BoostWork starts: the power to come back to is saved
   handler->onTriggerEnter(plane->get<rl::BoxCollider>());
   EXPECT_EQ(flight->maxEnginePower(), 99 + 1000);
+}
+
+TEST(FlyEmpty, AManagerWithNothingSetSaysWhatIsMissingOnceAndBreaksNothing) {
+  rl::Engine e;
+  auto* m = e.create("Manager")->add<FlyingModeManager>();
+  const auto& log = e.platform.log;
+  EXPECT_TRUE(log.contains("FlyingModeManager 'Manager': not set in the scene: Cars, cutsceneCars, cutsceneCarHolder, "
+                           "Levels, skys, panel, panelTxt, levelNo, Timer"));
+  EXPECT_FALSE(log.contains(", Car,"));
+  e.frame();
+  for (const char* op : {"starLevel", "boost", "Shooting", "Pause", "Resume", "thunder", "EngineDown", "burn",
+                         "Restart", "Menu1"})
+    rl::registry::of(*m).op(op)->call(*m, {});
+  m->EndLevel(true);
+  e.frames(200);
+  EXPECT_EQ(m->boo, 1);
+  EXPECT_EQ(e.store().getInt("UnlockedFlyingLevels"), 1);  // the win still counts
 }
 
 TEST(TurnToward, TurnsByAtMostTheLimitAndArrivesWhenCloser) {

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/flying/plane_wrapper_script.h"
+#include "game/flying/unset_references.h"
 #include "game/frontend/loading_manager.h"
 #include "kits/analytics/analytics.h"
 #include "kits/flight/aeroplane_controller.h"
@@ -65,6 +66,8 @@ std::string levelText(int level) { return rl::plainInt(level); }
 // Start-up
 
 void FlyingModeManager::awake() {
+  // Car is the plane of the level, set when it starts.
+  ReportUnsetReferences(*this, {"Car"});
   store().setInt("FlyingMode", 1);
   inst = this;
   setTimeScale(1);

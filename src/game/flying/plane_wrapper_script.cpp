@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/reflect.h"
+#include "game/flying/unset_references.h"
 #include "kits/flight/follow_camera.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
 void PlaneWrapperScript::start() {
   // A plane template cannot point at the scene's camera rig, so it finds the rig when it arrives.
   if (!cam) cam = engine().findObjectOfType<rl::kits::FollowCamera>();
+  ReportUnsetReferences(*this, {});
 }
 
 void PlaneWrapperScript::onDisable() {
