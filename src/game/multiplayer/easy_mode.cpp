@@ -1,14 +1,15 @@
 #include "game/multiplayer/easy_mode.h"
 
+#include <charconv>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/multiplayer_mode_selection.h"
 #include "game/multiplayer/racer_names.h"
-
-#include <charconv>
 
 namespace game {
 
@@ -77,26 +78,20 @@ void EasyMode::startGauge(int slot) {
 }
 
 rl::Routine EasyMode::OpponentPlayerProfile(int index, float settleOn) {
-  rl::Scrollbar* gauge =
-      index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get() : nullptr;
+  // The lists are looked up at each step: content may change them while the gauge fills.
+  auto gauge = [&]() -> rl::Scrollbar* {
+    return index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get() : nullptr;
+  };
   co_await rl::seconds(0.022);
   while (true) {
-    bool settle = false;
-    if (v < 1) {
-      v += 0.01f;
+    const GaugeStep step = StepGauge(v, flag);
+    if (step.added)
       if (rl::AudioSource* a = audio.get()) a->play();
-      if (!flag) settle = true;
-    } else {
-      flag = false;
-      settle = true;
-    }
-    if (settle) break;
-    gauge = index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get() : nullptr;
-    if (gauge) gauge->value = v;
+    if (step.settle) break;
+    if (rl::Scrollbar* g = gauge()) g->value = v;
     co_await rl::seconds(0.022);
   }
-  gauge = index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get() : nullptr;
-  if (gauge) gauge->value = settleOn;
+  if (rl::Scrollbar* g = gauge()) g->value = settleOn;
   log().info("Opponent player Profile");
   if (index >= 0 && size_t(index) < PlayerName.size())
     if (rl::Text* t = PlayerName[size_t(index)].get()) t->gameObject()->setActive(true);

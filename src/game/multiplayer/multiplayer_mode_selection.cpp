@@ -4,6 +4,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/multiplayer/easy_mode.h"
+#include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/racer_names.h"
 
 namespace game {
@@ -71,16 +72,7 @@ void MultiplayerModeSelection::UserName() {
 
 rl::Routine MultiplayerModeSelection::OpponentPlayerProfile() {
   co_await rl::seconds(0.022);
-  while (true) {
-    bool settle = false;
-    if (v < 1) {
-      v += 0.01f;
-      if (!flag) settle = true;
-    } else {
-      flag = false;
-      settle = true;
-    }
-    if (settle) break;
+  while (!StepGauge(v, flag).settle) {
     if (OpponentProfile) OpponentProfile->value = v;
     co_await rl::seconds(0.022);
   }
