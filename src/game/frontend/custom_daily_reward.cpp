@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/frontend/main_menu_script.h"
 #include "kits/dailyrewards/daily_rewards.h"
 
 namespace game {
@@ -123,7 +125,10 @@ void CustomDailyReward::GiveReward(int day) {
   // The prize goes to the wallet through the calendar package, which pays each day once.
   rl::kits::DailyRewardsCalendar* cal = gameObject()->getInChildren<rl::kits::DailyRewardsCalendar>(true);
   if (!cal) cal = e.findObjectOfType<rl::kits::DailyRewardsCalendar>();
-  if (cal) cal->handOut(day);
+  if (cal && cal->handOut(day) > 0)
+    // The menu's own counter shows the new balance at once rather than at the next menu start.
+    if (MainMenuScript* menu = MainMenuScript::instance.get())
+      if (rl::Text* t = menu->CurrencyText.get()) t->text = rl::plainInt(e.store().getInt("TotalCoins"));
 }
 
 void CustomDailyReward::Advanced_One_Day() {
