@@ -49,6 +49,10 @@ def car(name, paint):
                       comp("MeshRenderer", materials=[asset(paint)])], active=False)
 
 
+def pedal(name, label):
+    return obj(name, [comp("Image", sprite=asset("PedalIcon")), comp("EventTrigger")], [text("Label", label)])
+
+
 def road(name, x, z, length_x, length_z):
     return obj(name, [comp("BoxCollider", size=[length_x, 2, length_z]),
                       comp("MeshRenderer", materials=[asset("TrackDirt")])], position=[x, -1, z])
@@ -62,6 +66,7 @@ def director():
         cars=[f"{RACE}/CarModels/{n}" for n, _ in CARS], field=f"{RACE}/Field",
         startDelay=3, resultsDelay=3, cruiseSpeed=150,
         lapText="/HUD/RaceInfo/Lap", positionText="/HUD/RaceInfo/Pos", countdownText="/HUD/RaceInfo/Countdown",
+        gasPedal=f"{RACE}/RaceControls/Gas", brakePedal=f"{RACE}/RaceControls/Brake",
         resultsPanel=RESULTS, resultRows=[f"{RESULTS}/Standings/Row{i + 1}" for i in range(GRID_SLOTS)])],
         children=[
             obj("RacingLine", [comp("RaceTrack", closed=True,
@@ -70,6 +75,8 @@ def director():
             obj("Grid", children=grid()),
             obj("CarModels", children=[car(n, p) for n, p in CARS]),
             obj("Field"),
+            # The player's pedals, held like the gas and brake keys; shown with the race alone.
+            obj("RaceControls", [comp("Canvas")], children=[pedal("Gas", "GAS"), pedal("Brake", "BRAKE")]),
             road("ReturnRoad", 3040, 347.5, 16, 1305),
             road("NorthBend", 3020, 995, 56, 30),
             road("SouthBend", 3020, -298, 56, 30),

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 #include "kits/racing/car_controller.h"
 #include "kits/racing/race_track.h"
 
@@ -111,16 +113,31 @@ TEST_F(RacingCarTest, AKinematicBodyOrADisabledControllerHoldsTheCar) {
 TEST_F(RacingCarTest, ThePlayersCarGoesOnTheGasAndStopsOnTheBrake) {
   car->isPlayer = true;
   car->cruiseSpeed = 160;
-  run(3);
-  EXPECT_EQ(car->distance(), 0);
+  car->gasPedal = e.create("GasPedal")->add<EventTrigger>();
+  car->brakePedal = e.create("BrakePedal")->add<EventTrigger>();
   auto& in = e.module<Input>();
-  in.setKey("up", true);
-  run(8);
-  EXPECT_NEAR(car->speedKmh(), 160, 0.01);
-  in.setKey("up", false);
-  in.setKey("down", true);
-  run(4);
-  EXPECT_EQ(car->speedKmh(), 0);
+  struct Control {
+    const char* name;
+    std::function<void(bool)> gas, brake;
+  } controls[] = {
+      {"keys", [&](bool on) { in.setKey("up", on); }, [&](bool on) { in.setKey("down", on); }},
+      {"pedals", [&](bool on) { on ? car->gasPedal->onPointerDown() : car->gasPedal->onPointerUp(); },
+       [&](bool on) { on ? car->brakePedal->onPointerDown() : car->brakePedal->onPointerUp(); }},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    car->place(track, 0, 0);
+    run(3);
+    EXPECT_EQ(car->distance(), 0);
+    c.gas(true);
+    run(8);
+    EXPECT_NEAR(car->speedKmh(), 160, 0.01);
+    c.gas(false);
+    c.brake(true);
+    run(4);
+    EXPECT_EQ(car->speedKmh(), 0);
+    c.brake(false);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/reflect.h"
+#include "engine/ui.h"
 #include "kits/racing/race_track.h"
 
 namespace rl::kits {
@@ -36,13 +37,21 @@ void CarController::place(RaceTrack* t, float distance, float lane) {
 
 float CarController::speedKmh() const { return speed_ * kKmhPerMs; }
 
+bool CarController::gasHeld() const {
+  const rl::Input& in = engine().module<rl::Input>();
+  const rl::EventTrigger* pedal = gasPedal.get();
+  return in.getKey("up") || in.getKey("w") || (pedal && pedal->pressed);
+}
+
+bool CarController::brakeHeld() const {
+  const rl::Input& in = engine().module<rl::Input>();
+  const rl::EventTrigger* pedal = brakePedal.get();
+  return in.getKey("down") || in.getKey("s") || (pedal && pedal->pressed);
+}
+
 float CarController::targetSpeedKmh() const {
   float want = cruiseSpeed;
-  if (isPlayer) {
-    const rl::Input& in = engine().module<rl::Input>();
-    const bool gas = in.getKey("up") || in.getKey("w");
-    want = gas ? cruiseSpeed : 0.f;
-  }
+  if (isPlayer) want = gasHeld() ? cruiseSpeed : 0.f;
   return std::clamp(std::min(want, topSpeed), 0.f, std::max(0.f, topSpeed));
 }
 
@@ -56,12 +65,7 @@ void CarController::fixedUpdate() {
   }
   const float dt = engine().time.fixedDeltaTime;
   const float target = targetSpeedKmh() / kKmhPerMs;
-  bool braking = false;
-  if (isPlayer) {
-    const rl::Input& in = engine().module<rl::Input>();
-    braking = in.getKey("down") || in.getKey("s");
-  }
-  if (braking)
+  if (isPlayer && brakeHeld())
     speed_ = std::max(0.f, speed_ - kBrakeFactor * acceleration * dt);
   else if (speed_ < target)
     speed_ = std::min(target, speed_ + acceleration * dt);
@@ -90,6 +94,8 @@ const auto reg = rl::Reflect<CarController, rl::Component>("CarController")
                      .field("acceleration", &CarController::acceleration)
                      .field("isPlayer", &CarController::isPlayer)
                      .field("track", &CarController::track)
+                     .field("gasPedal", &CarController::gasPedal)
+                     .field("brakePedal", &CarController::brakePedal)
                      .op("speedKmh", &CarController::speedKmh)
                      .op("distance", &CarController::distance)
                      .op("targetSpeedKmh", &CarController::targetSpeedKmh);

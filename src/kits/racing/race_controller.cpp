@@ -111,6 +111,8 @@ void RaceController::spawn() {
     car->isPlayer = isPlayer;
     if (isPlayer) {
       car->cruiseSpeed = cruiseSpeed;
+      car->gasPedal = gasPedal;
+      car->brakePedal = brakePedal;
     } else {
       const float spread = paceSpread > 0 ? rnd.range(-paceSpread, paceSpread) : 0.f;
       car->cruiseSpeed = cruiseSpeed * (paceOf(aiDifficulty) + spread);
@@ -339,6 +341,8 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .field("lapText", &RaceController::lapText)
                      .field("positionText", &RaceController::positionText)
                      .field("countdownText", &RaceController::countdownText)
+                     .field("gasPedal", &RaceController::gasPedal)
+                     .field("brakePedal", &RaceController::brakePedal)
                      .field("resultsPanel", &RaceController::resultsPanel)
                      .field("resultRows", &RaceController::resultRows)
                      .field("playerVehicle", &RaceController::playerVehicle)
