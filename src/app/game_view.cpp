@@ -77,7 +77,13 @@ bool paused(const game::GameManager& gm) {
 }
 
 std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
+  if (const game::UIManager* ui = game::UIManager::instance.get()) {
+    for (const auto* p : {&ui->WinDialouge, &ui->WinDialougett, &ui->WinDialougerm, &ui->WinDialougeHm})
+      if (shown(*p)) return "won";
+    if (shown(ui->LoseDialouge) || shown(gm.LevelFail_Panel)) return "lost";
+  }
   if (paused(gm)) return "paused";
+  if (resultOnItsWay(gm)) return "finished: the result is on its way";
   if (!gm.StartTheGame) {
     if (shown(gm.missionInstructionBox)) return "mission";
     static const char* const steps[] = {"3", "2", "1", "GO"};

@@ -267,8 +267,8 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   notices.print(out, paint);
   view();
 
-  const std::string history =
-      terminal ? (fs::path(path).parent_path() / "history").string() : std::string();
+  // Past lines are kept beside the save they were typed on: save.db keeps save.history.
+  const std::string history = terminal ? fs::path(path).replace_extension(".history").string() : std::string();
   LineReader reader(in, terminal, history, [&](const std::vector<std::string>& before) {
     return completions(session, before);
   });
