@@ -133,7 +133,7 @@ TEST_F(CoreReflect, ReferencesCheckTheClassAndReadGoneTargetsAsNone) {
 }
 
 TEST_F(CoreReflect, BindingsRoundTrip) {
-  Binding b{Ref<GameObject>(withProbe), "CoreProbe.PingWith", Value(4), false};
+  Binding b{Ref<GameObject>(withProbe), "CoreProbe.PingWith", Value(4), false, {}};
   f->click = b;
   Value v = get("click");
   f->click = {};

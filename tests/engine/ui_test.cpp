@@ -62,7 +62,7 @@ class UiTest : public ::testing::Test {
     probe = target->add<UiProbeDerived>();
   }
   Binding bind(std::string op, Value arg = {}, bool dynamic = false) {
-    return Binding{Ref<GameObject>(target), std::move(op), std::move(arg), dynamic};
+    return Binding{Ref<GameObject>(target), std::move(op), std::move(arg), dynamic, {}};
   }
   Engine e;
   GameObject* panel;
@@ -138,7 +138,7 @@ TEST_F(UiTest, SetActiveIsAnOperationOfTheTargetObjectItself) {
   // A component's operation of the same name comes first; the class name reaches the object's.
   GameObject* shaded = e.create("Shaded", panel);
   UiShade* shade = shaded->add<UiShade>();
-  auto hide = [&](const char* op) { return Binding{Ref<GameObject>(shaded), op, false, false}; };
+  auto hide = [&](const char* op) { return Binding{Ref<GameObject>(shaded), op, false, false, {}}; };
   std::string err;
   ASSERT_TRUE(invokeBinding(hide("SetActive"), nullptr, &err)) << err;
   EXPECT_EQ(shade->last, 0);
@@ -158,7 +158,7 @@ TEST_F(UiTest, UnresolvableBindingsAreReportedWithTargetAndOperation) {
     Binding b;
     std::vector<std::string> mentions;
   } cases[] = {
-      {Binding{nullptr, "hit", {}, false}, {"'hit'", "target object is missing"}},
+      {Binding{nullptr, "hit", {}, false, {}}, {"'hit'", "target object is missing"}},
       {bind("launch"), {"Panel/Target", "launch", "no component"}},
       {bind("Ghost.hit"), {"Panel/Target", "Ghost.hit", "no class named 'Ghost'"}},
       {bind("Button.click"), {"Panel/Target", "no Button component"}},
