@@ -89,7 +89,7 @@ def results_panel():
         text("Title", "RACE OVER"),
         obj("Standings", children=[text(f"Row{i + 1}", "", active=False) for i in range(GRID_SLOTS)]),
         obj("Reward", children=[text("Caption", "REWARD"), text("Amount", "0")]),
-        button("Restart", "RACE AGAIN", "/UIManager", "UIManager.Restart"),
+        # Back to the menu only: a restart would run the race again without its entry fee.
         button("Menu", "MENU", "/UIManager", "UIManager.Menu"),
     ])
 
