@@ -25,9 +25,6 @@ namespace {
 rl::ProgressStore& store() { return rl::engine().store(); }
 rl::Log& log() { return rl::engine().platform.log; }
 
-void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
-  if (rl::GameObject* g = obj.get()) g->setActive(on);
-}
 void play(const rl::Ref<rl::AudioSource>& src) {
   if (rl::AudioSource* s = src.get()) s->play();
 }
@@ -115,7 +112,7 @@ void FlyingModeManager::start() {
     log().error("FlyingModeManager: \"FlyingModeCar\" " + rl::plainInt(car) + " names no plane of the " +
                 rl::plainInt(int(Cars.size())) + " in Cars; the first plane flies");
 
-  setShown(panel, true);
+  SetShown(panel, true);
   setText(panelTxt, size_t(lvl) < lvlText.size() ? lvlText[size_t(lvl)] : "");
   setText(levelNo, "Level: " + rl::plainInt(lvl + 1));
 
@@ -142,8 +139,8 @@ void FlyingModeManager::start() {
 void FlyingModeManager::starLevel() {
   const int lvl = level();
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, " Velmora level " + levelText(lvl) + " Start");
-  setShown(panel, false);
-  setShown(canvasBtn, true);
+  SetShown(panel, false);
+  SetShown(canvasBtn, true);
   rl::GameObject* root = size_t(lvl) < Levels.size() ? Levels[size_t(lvl)].get() : nullptr;
   if (!root) {
     log().error("FlyingModeManager: Levels has no root for level " + rl::plainInt(lvl + 1));
@@ -174,7 +171,7 @@ void FlyingModeManager::starLevel() {
   play(bgm);
 
   if (lvl == 3 || lvl == 9) {
-    if (PlaneWrapperScript* w = planeWrapper()) setShown(w->FireParticles, true);
+    if (PlaneWrapperScript* w = planeWrapper()) SetShown(w->FireParticles, true);
     invoke("burn", 5);
     invokeRepeating("EngineDown", 7, 15);
   } else if (lvl == 1 || lvl == 5) {
@@ -225,12 +222,12 @@ void FlyingModeManager::EndLevel(bool won) {
 rl::Routine FlyingModeManager::GameOver(bool result) {
   ended_ = true;
   const int lvl = level();
-  setShown(canvasBtn, false);
+  SetShown(canvasBtn, false);
   rl::GameObject* plane = Car.get();
   if (plane)
     if (auto* engineSound = plane->get<rl::AudioSource>()) engineSound->volume = 0;
   if (!result) {
-    setShown(LoseDial, true);
+    SetShown(LoseDial, true);
     play(Lose);
     rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Velmora Level " + levelText(lvl) + " Lost");
     setTimeScale(0);
@@ -240,11 +237,11 @@ rl::Routine FlyingModeManager::GameOver(bool result) {
     if (plane) scene->setPose(plane->position(), plane->rotation());
   }
   if (plane) plane->setActive(false);
-  setShown(cutscene, true);
+  SetShown(cutscene, true);
   co_await rl::realSeconds(kWinCutsceneSeconds);
-  setShown(WinDial, true);
+  SetShown(WinDial, true);
   play(Win);
-  setShown(cutscene, false);
+  SetShown(cutscene, false);
   if (store().getInt("UnlockedFlyingLevels") == store().getInt("SelectedFlyingLevel"))
     store().setInt("UnlockedFlyingLevels", store().getInt("UnlockedFlyingLevels") + 1);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Velmora Level " + levelText(lvl) + " Won");
@@ -255,10 +252,10 @@ rl::Routine FlyingModeManager::GameOver(bool result) {
 // Scripted events
 
 void FlyingModeManager::thunder() {
-  setShown(thndr, true);
+  SetShown(thndr, true);
   invoke("thunderOff", 2.1f);
 }
-void FlyingModeManager::thunderOff() { setShown(thndr, false); }
+void FlyingModeManager::thunderOff() { SetShown(thndr, false); }
 void FlyingModeManager::EngineDown() { play(ED); }
 void FlyingModeManager::burn() {
   if (PlaneWrapperScript* w = planeWrapper())
@@ -271,8 +268,8 @@ void FlyingModeManager::burn() {
 void FlyingModeManager::Pause() {
   if (rl::AudioSource* m = bgm.get()) m->stop();
   if (AdsManager* ads = AdsManager::Instance.get()) ads->HideBanner();
-  setShown(canvasBtn, false);
-  setShown(PauseDialouge, true);
+  SetShown(canvasBtn, false);
+  SetShown(PauseDialouge, true);
   setListenerVolume(0);
   setTimeScale(0);
 }
@@ -281,16 +278,16 @@ void FlyingModeManager::Resume() {
   if (bannerSwitchOn())
     if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBanner();
   setListenerVolume(1);
-  setShown(canvasBtn, true);
+  SetShown(canvasBtn, true);
   play(bgm);
   if (rl::GameObject* plane = Car.get())
     if (auto* engineSound = plane->get<rl::AudioSource>()) engineSound->volume = 0.1f;
-  setShown(PauseDialouge, false);
+  SetShown(PauseDialouge, false);
   setTimeScale(1);
 }
 
 void FlyingModeManager::loadThroughScreen(const std::string& scene) {
-  setShown(Loading_obj, true);
+  SetShown(Loading_obj, true);
   LoadingManager* screen = Loading.get();
   if (!screen || !screen->isActiveAndEnabled()) {
     // Without its loading screen the scene still goes where the player asked.
@@ -304,7 +301,7 @@ void FlyingModeManager::loadThroughScreen(const std::string& scene) {
 
 void FlyingModeManager::Restart() {
   setListenerVolume(1);
-  setShown(canvasBtn, true);
+  SetShown(canvasBtn, true);
   setTimeScale(1);
   loadThroughScreen(engine().activeSceneName());
 }
@@ -326,7 +323,7 @@ void FlyingModeManager::NextLevel() {
   if (selected == store().getInt("UnlockedFlyingLevels")) store().setInt("UnlockedFlyingLevels", selected + 1);
   store().setInt("SelectedFlyingLevel", selected + 1);
   store().setInt("ShowLevelFlyMode", 1);
-  setShown(Loading_obj, true);
+  SetShown(Loading_obj, true);
   engine().loadScene("MainMenu");
 }
 

@@ -5,13 +5,11 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/flying/flying_mode_manager.h"
+#include "game/flying/unset_references.h"
 
 namespace game {
 
 namespace {
-void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
-  if (rl::GameObject* g = obj.get()) g->setActive(on);
-}
 void setText(rl::Ref<rl::Text> FlyingModeManager::*field, std::string s) {
   FlyingModeManager* m = FlyingModeManager::inst.get();
   if (rl::Text* t = m ? (m->*field).get() : nullptr) t->text = std::move(s);
@@ -29,16 +27,16 @@ void LevelsHandling::start() {
     engine().platform.log.error("LevelsHandling '" + gameObject()->name() +
                                 "': checkpoints lists no rings, so the level cannot be won; add its rings in flying order");
   else
-    setShown(checkpoints[0], true);
+    SetShown(checkpoints[0], true);
   setText(&FlyingModeManager::TotalCheckpoints, rl::plainInt(count));
   invokeRepeating("TimerDown", 1, 1);
 }
 
 void LevelsHandling::nextCheckpoint(int index) {
   const int count = int(checkpoints.size());
-  if (index - 1 >= 0 && index - 1 < count) setShown(checkpoints[size_t(index - 1)], false);
+  if (index - 1 >= 0 && index - 1 < count) SetShown(checkpoints[size_t(index - 1)], false);
   if (index < count) {
-    if (index >= 0) setShown(checkpoints[size_t(index)], true);
+    if (index >= 0) SetShown(checkpoints[size_t(index)], true);
   } else {
     // The level is won: the clock stops here, so running out of time during the win cut-scene
     // cannot turn the win into a loss.
@@ -48,7 +46,7 @@ void LevelsHandling::nextCheckpoint(int index) {
   setText(&FlyingModeManager::CurrentCheckpoints, rl::plainInt(index));
   if (rl::AudioSource* s = chkL.get()) s->play();
   currentCHK = index;
-  if (engine().store().getInt("SelectedFlyingLevel") == kPlanetLevel) setShown(Planet, false);
+  if (engine().store().getInt("SelectedFlyingLevel") == kPlanetLevel) SetShown(Planet, false);
 }
 
 void LevelsHandling::TimerDown() {

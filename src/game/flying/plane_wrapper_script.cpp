@@ -8,12 +8,6 @@
 
 namespace game {
 
-namespace {
-void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
-  if (rl::GameObject* g = obj.get()) g->setActive(on);
-}
-}  // namespace
-
 void PlaneWrapperScript::start() {
   // A plane template cannot point at the scene's camera rig, so it finds the rig when it arrives.
   if (!cam) cam = engine().findObjectOfType<rl::kits::FollowCamera>();
@@ -34,13 +28,13 @@ void PlaneWrapperScript::BtnPlaneWheelController() {
   if (isWheel) {
     if (anim) anim->setTrigger("isWheelOff");
     invoke("WheelsOff", kGearUpSeconds, [this] {
-      for (auto& w : wheelColider) setShown(w, false);
+      for (auto& w : wheelColider) SetShown(w, false);
     });
     isWheel = false;
     if (shown) shown->setActive(false);
   } else {
     if (anim) anim->setTrigger("isWheelOn");
-    for (auto& w : wheelColider) setShown(w, true);
+    for (auto& w : wheelColider) SetShown(w, true);
     if (shown) shown->setActive(true);
     isWheel = true;
   }
@@ -66,12 +60,12 @@ void PlaneWrapperScript::throttleInput() {
 
 void PlaneWrapperScript::DummyData() {
   throttleInput();
-  setShown(FireParticles, true);
+  SetShown(FireParticles, true);
 }
 
 void PlaneWrapperScript::LateActive() {
-  setShown(thunderPanel, true);
-  invoke("LateDeactive", kThunderPanelSeconds, [this] { setShown(thunderPanel, false); });
+  SetShown(thunderPanel, true);
+  invoke("LateDeactive", kThunderPanelSeconds, [this] { SetShown(thunderPanel, false); });
 }
 
 void PlaneWrapperScript::AnimOn() {
@@ -88,7 +82,7 @@ void PlaneWrapperScript::AnimOff() {
   if (rl::AudioSource* s = alarm.get()) s->stop();
 }
 
-void PlaneWrapperScript::ActiveGPCanvas() { setShown(GPCanvas, true); }
+void PlaneWrapperScript::ActiveGPCanvas() { SetShown(GPCanvas, true); }
 
 static const auto reg = rl::Reflect<PlaneWrapperScript, rl::Component>("PlaneWrapperScript")
                             .field("isWheel", &PlaneWrapperScript::isWheel)

@@ -5,16 +5,11 @@
 #include "game/flying/checkpoint_handler.h"
 #include "game/flying/flying_mode_manager.h"
 #include "game/flying/turn_toward.h"
+#include "game/flying/unset_references.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/aeroplane_user_control.h"
 
 namespace game {
-
-namespace {
-void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
-  if (rl::GameObject* g = obj.get()) g->setActive(on);
-}
-}  // namespace
 
 void PlayerTagDetector::start() { Rb = gameObject()->getInParent<rl::Rigidbody>(); }
 
@@ -72,8 +67,8 @@ void PlayerTagDetector::Blast() {
 
 void PlayerTagDetector::ShowMissionFailedScreen() {
   if (FlyingModeManager* m = FlyingModeManager::inst.get()) {
-    setShown(m->canvasBtn, false);
-    setShown(m->LoseDial, true);
+    SetShown(m->canvasBtn, false);
+    SetShown(m->LoseDial, true);
   }
 }
 
