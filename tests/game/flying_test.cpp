@@ -9,6 +9,7 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -108,6 +109,38 @@ TEST_F(FlyScene, ALevelOrPlaneTheSceneDoesNotHaveIsReportedAndTheFirstIsFlown) {
   ASSERT_NE(m->Car.get(), nullptr);
   EXPECT_EQ(m->Car->name(), "Larkspur(Clone)");
   EXPECT_TRUE(at("Levels/FlyLevel1")->activeInHierarchy());
+}
+
+TEST(FlyTable, AFlightWithTheSameInputsEndsTheSameTwice) {
+  auto flyOnce = [](glm::vec3* pos, glm::quat* rot, std::string* timer) {
+    Fly t;
+    t.open(6, 1);
+    t.fly();
+    auto& in = t.e.module<rl::Input>();
+    t.run(2);
+    in.setAxis("Horizontal", 0.6f);
+    t.run(0.7f);
+    in.setAxis("Horizontal", 0);
+    t.m->boost();
+    t.m->boost();
+    in.setAxis("Vertical", -0.3f);
+    t.run(3);
+    in.setAxis("Vertical", 0);
+    t.m->Shooting();
+    t.run(6);
+    *pos = t.m->Car->position();
+    *rot = t.m->Car->rotation();
+    *timer = t.m->Timer->text;
+  };
+  glm::vec3 p1, p2;
+  glm::quat r1, r2;
+  std::string t1, t2;
+  flyOnce(&p1, &r1, &t1);
+  flyOnce(&p2, &r2, &t2);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(r1, r2);
+  EXPECT_EQ(t1, t2);
+  EXPECT_GT(glm::length(p1 - glm::vec3(0, 80, 0)), 100);  // it did fly somewhere
 }
 
 TEST_F(FlyScene, ALevelWithoutRingsSaysSoAndIsLostOnTime) {
