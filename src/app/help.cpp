@@ -32,13 +32,16 @@ Quick start: from the consent dialog to a won career level
 
 Riding
   drive SECONDS             hold the gas for that long
-  hold Gas / release Gas    the same by hand; Brake, Left, Right, Handbrake likewise
+  hold Gas, wait 3, release Gas   the same by hand; Brake, Left, Right, Handbrake likewise
+  hold Right, drive 2, release Right   steer while riding (off the road, here: a fall costs a life)
   wait SECONDS              let time pass; frames N runs N frames of 1/60 s
   key up down / key up up   the keyboard (when the vehicle is set to it): help keys lists the names
 
 Looking
   show                      the screen again          prefs     the saved progress
   inspect NAME              an object's fields        quit      save and leave
+
+`ridgeline play --record FILE` keeps the session as a script; `ridgeline run FILE` plays it again.
 )";
 
 // Examples for the built-in commands and forms; kits give theirs when they register.
