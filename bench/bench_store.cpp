@@ -71,6 +71,45 @@ void BM_Commit100ChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_Commit100ChangedKeys)->Unit(benchmark::kMicrosecond);
 
+// One scene that never loads another: 1,000,000 frames of 10 writes each on a file save, back to
+// back, with only the background checkpoint keeping the log in check. Reports the slowest frame
+// commit and the largest the write-ahead log grew.
+void BM_LongSceneWrites(benchmark::State& state) {
+  const int frames = int(state.range(0));
+  for (auto _ : state) {
+    TempSave tmp;
+    const std::filesystem::path file = tmp.dir / "save.db";
+    auto store = rl::ProgressStore::openFile(file.string());
+    fillTypical(*store);
+    store->commit();
+    std::vector<std::string> keys;
+    for (int n = 0; n < 10; ++n) keys.push_back("LevelStars" + std::to_string(n * 7));
+    double slowest = 0, total = 0;
+    uintmax_t largestLog = 0;
+    const std::string wal = file.string() + "-wal";
+    for (int frame = 1; frame <= frames; ++frame) {
+      for (const auto& k : keys) store->setInt(k, frame);
+      auto t0 = std::chrono::steady_clock::now();
+      store->commit();
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      slowest = std::max(slowest, us);
+      total += us;
+      if (frame % 64 == 0) {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(wal, ec);
+        if (!ec) largestLog = std::max(largestLog, size);
+      }
+    }
+    state.counters["frames"] = frames;
+    state.counters["max_commit_us"] = slowest;
+    state.counters["mean_commit_us"] = total / frames;
+    state.counters["max_log_MB"] = double(largestLog) / (1024.0 * 1024.0);
+    // Frames whose writes went with a later frame's commit while a checkpoint held the log.
+    state.counters["deferred"] = double(store->deferredCommits());
+  }
+}
+BENCHMARK(BM_LongSceneWrites)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -14,8 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +122,116 @@ constexpr int kTypeInt = 0, kTypeFloat = 1, kTypeString = 2;
 
 }  // namespace
 
+// The write-ahead log folded into the save off the frame: a thread with connections of its own runs
+// passive checkpoints, which never hold up a frame's commit. The log starts over only once a
+// checkpoint has caught up with every commit; frames committed back to back (a script running flat
+// out) never leave it the few milliseconds of disk flushes that takes, so past a high-water mark one
+// pass holds new commits off. A frame commit that meets it does not wait: its writes stay pending
+// and go with the next frame's, whole frames in one transaction.
+struct ProgressStore::Checkpointer {
+  static constexpr int kPassFrames = 64;  // log frames (pages) that call for a pass: about 256 KB
+  static constexpr int kHighWater = 256;  // frames past which a pass holds commits off: about 1 MB
+  // Frames past which commits wait for a pass at all, should this thread not get to run: about 4 MB.
+  static constexpr int kHardLimit = 1024;
+  static constexpr auto kBackToBack = std::chrono::milliseconds(50);
+  sqlite3* db = nullptr;  // runs the checkpoints
+  std::mutex commitLock;  // held by each frame commit, and by a pass that must catch up
+  std::thread thread;
+  std::mutex m;
+  std::condition_variable cv;
+  bool wanted = false;
+  bool stop = false;
+  std::atomic<int> logFrames{0};         // frames in the log after the game's latest commit
+  std::atomic<uint64_t> deferred{0};     // frame commits that went with a later frame
+
+  void pass() {
+    int inLog = -1, folded = -1;
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &inLog, &folded) == SQLITE_OK &&
+        inLog == folded)
+      logFrames.store(0);  // caught up: the next commit starts the log over
+  }
+
+  // With the game's commits held off nothing is appended meanwhile, so the pass catches up and the
+  // next commit starts the log over. A commit never waits for this lock: it is tried, and a frame
+  // that finds it taken leaves its writes for the next.
+  void heldPass() {
+    std::lock_guard lk(commitLock);
+    pass();
+  }
+
+  void run() {
+    // Failures of a pass lose nothing: the log keeps the frames, and a later pass, the next scene
+    // load or quitting folds them in.
+    auto lastPass = std::chrono::steady_clock::now();
+    for (;;) {
+      {
+        std::unique_lock lk(m);
+        cv.wait(lk, [&] { return wanted || stop; });
+        if (stop) return;
+        wanted = false;
+      }
+      // A log refilled this fast comes from frames committed back to back: a pass beside them
+      // would never catch up, so it holds them off. At a game's pace it lets them on.
+      if (std::chrono::steady_clock::now() - lastPass < kBackToBack) {
+        heldPass();
+      } else {
+        pass();
+        if (logFrames.load() >= kHighWater) heldPass();
+      }
+      lastPass = std::chrono::steady_clock::now();
+    }
+  }
+  void ask() {
+    {
+      std::lock_guard lk(m);
+      wanted = true;
+    }
+    cv.notify_one();
+  }
+};
+
+void ProgressStore::startCheckpointer() {
+  {
+    Query mode(db_, "PRAGMA journal_mode", realPath_);
+    if (!mode.next() || mode.text(0) != "wal") return;  // a rollback journal has no log to fold
+  }
+  auto c = std::make_unique<Checkpointer>();
+  if (sqlite3_open_v2(realPath_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    // Without it the log is still folded at scene loads and quit, as it always was.
+    sqlite3_close_v2(c->db);
+    return;
+  }
+  sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(c->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  checkpointer_ = std::move(c);
+  sqlite3_wal_hook(
+      db_,
+      [](void* arg, sqlite3*, const char*, int frames) {
+        auto* ck = static_cast<Checkpointer*>(arg);
+        ck->logFrames.store(frames);
+        if (frames >= Checkpointer::kPassFrames) ck->ask();
+        return SQLITE_OK;
+      },
+      checkpointer_.get());
+  checkpointer_->thread = std::thread([ck = checkpointer_.get()] { ck->run(); });
+}
+
+uint64_t ProgressStore::deferredCommits() const { return checkpointer_ ? checkpointer_->deferred.load() : 0; }
+
+void ProgressStore::stopCheckpointer() noexcept {
+  if (!checkpointer_) return;
+  if (db_) sqlite3_wal_hook(db_, nullptr, nullptr);
+  {
+    std::lock_guard lk(checkpointer_->m);
+    checkpointer_->stop = true;
+  }
+  checkpointer_->cv.notify_one();
+  if (checkpointer_->thread.joinable()) checkpointer_->thread.join();
+  sqlite3_close_v2(checkpointer_->db);
+  checkpointer_.reset();
+}
+
 std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
   return std::unique_ptr<ProgressStore>(new ProgressStore());
 }
@@ -171,6 +286,7 @@ std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, 
       throw StoreError("cannot start a fresh save at " + file + ": " + again.reason);
     }
   }
+  store->startCheckpointer();
   return store;
 }
 
@@ -274,6 +390,7 @@ void ProgressStore::loadRows() {
 }
 
 void ProgressStore::releaseDb() noexcept {
+  stopCheckpointer();
   for (sqlite3_stmt** s : {&upsert_, &begin_, &end_, &rollback_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -368,8 +485,8 @@ void ProgressStore::setString(std::string_view key, std::string_view v) {
   x.s.assign(v);
 }
 
-void ProgressStore::commit() {
-  if (pending_.empty()) return;
+bool ProgressStore::commit() {
+  if (pending_.empty()) return true;
   if (!db_) {
     if (!path_.empty()) {
       throw StoreError("save " + path_ + " is closed; " + std::to_string(pending_.size()) +
@@ -385,6 +502,17 @@ void ProgressStore::commit() {
       }
       throw StoreError(msg);
     };
+    // The background checkpoint may be holding commits off for one pass: these go with the next frame.
+    // So may a log that has outgrown every pass: the thread behind is asked again meanwhile.
+    std::unique_lock<std::mutex> held;
+    if (checkpointer_) {
+      held = std::unique_lock(checkpointer_->commitLock, std::try_to_lock);
+      if (!held.owns_lock() || checkpointer_->logFrames.load() >= Checkpointer::kHardLimit) {
+        ++checkpointer_->deferred;
+        if (held.owns_lock()) checkpointer_->ask();
+        return false;
+      }
+    }
     int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) fail("begin");
@@ -416,6 +544,7 @@ void ProgressStore::commit() {
   }
   for (Map::value_type* kv : pending_) kv->second.dirty = false;
   pending_.clear();
+  return true;
 }
 
 void ProgressStore::maintenance() {
@@ -432,6 +561,7 @@ void ProgressStore::maintenance() {
 void ProgressStore::close() {
   if (closed_) return;
   std::exception_ptr err;
+  stopCheckpointer();
   try {
     commit();
     maintenance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,9 +63,15 @@ class ProgressStore {
 
   // End of frame: every write since the last commit goes to disk in one transaction. On failure the
   // writes stay pending (a later commit retries them) and StoreError carries SQLite's message.
-  void commit();
-  // Scene loads: folds the write-ahead log into the save, which frame commits never do.
+  // Returns false when the writes were left for the next commit instead: only frames committed back
+  // to back, far faster than the disk flushes the background checkpoint needs, ever meet that.
+  bool commit();
+  // Scene loads: folds the write-ahead log into the save at once. Between loads a thread of the
+  // store's own does it in the background, so the log stays small however long a scene writes.
   void maintenance();
+  // Frame commits that found the background checkpoint holding the log for a pass and went with the
+  // next frame's instead (only frames committed back to back, far faster than the disk, meet it).
+  uint64_t deferredCommits() const;
   // Commit, checkpoint and release the save for other games. Safe to call twice.
   void close();
 
@@ -105,6 +112,10 @@ class ProgressStore {
   sqlite3_stmt* rollback_ = nullptr;
   int lockFd_ = -1;
   bool closed_ = false;
+  struct Checkpointer;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  void startCheckpointer();
+  void stopCheckpointer() noexcept;
 };
 
 }  // namespace rl

@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -232,12 +233,36 @@ TEST(ProgressStore, CommitWritesAFramesChangesAsOneTransactionAndNothingWhenUnch
   sqlite3_close(reader);
 }
 
+TEST(ProgressStore, ALongSceneKeepsTheLogSmallAndLosesNothing) {
+  // 20,000 frames back to back in one scene, never a scene load: without the background checkpoint
+  // the log would hold every frame (tens of megabytes).
+  TempDir dir;
+  const std::string path = dir / "save.db";
+  {
+    auto s = ProgressStore::openFile(path);
+    for (int n = 0; n < 300; ++n) s->setInt("Level" + std::to_string(n), 0);
+    std::uintmax_t largest = 0;
+    for (int frame = 1; frame <= 20000; ++frame) {
+      for (int k = 0; k < 10; ++k) s->setInt("Level" + std::to_string(k * 29), frame);
+      s->commit();
+      if (frame % 100 == 0) largest = std::max(largest, sizeOr0(path + "-wal"));
+    }
+    EXPECT_LT(largest, 5u << 20);
+    s->close();
+  }
+  auto again = ProgressStore::openFile(path);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(again->getInt("Level" + std::to_string(k * 29)), 20000);
+}
+
 TEST(ProgressStore, KilledMidStreamLeavesOnlyWholeFrames) {
   TempDir dir;
   const std::string path = dir / "save.db";
   const char* const keys[] = {"A", "B", "C", "D", "E", "F"};
-  for (int round = 0; round < 3; ++round) {
+  // The last rounds never fold the log at a scene load: the background checkpoint does it, holding
+  // back-to-back commits off now and then, and the kill may land in one of its passes.
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    const bool loads = round < 3;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     pid_t pid = ::fork();
@@ -249,20 +274,27 @@ TEST(ProgressStore, KilledMidStreamLeavesOnlyWholeFrames) {
           for (const char* k : keys) s->setInt(k, frame);
           s->setFloat("F-float", static_cast<float>(frame));
           s->setString("F-text", std::to_string(frame));
-          s->commit();
-          if (::write(fds[1], &frame, sizeof frame) != sizeof frame) ::_exit(3);
-          if (frame % 50 == 0) s->maintenance();  // the kill may land in a checkpoint too
+          // A frame left for the next commit is reported as such (negative): it is not in the save yet.
+          const int report = s->commit() ? frame : -frame;
+          if (::write(fds[1], &report, sizeof report) != sizeof report) ::_exit(3);
+          if (loads && frame % 50 == 0) s->maintenance();  // the kill may land in a checkpoint too
         }
       } catch (...) {
         ::_exit(2);
       }
     }
     ::close(fds[1]);
-    int lastReported = 0, frame = 0, seen = 0;
-    auto readFrame = [&] { return ::read(fds[0], &frame, sizeof frame) == sizeof frame; };
-    while (seen < 300 + round * 37 && readFrame()) lastReported = frame, ++seen;
+    int lastReported = 0, lastBegun = 0, frame = 0, seen = 0;
+    auto readFrame = [&] {
+      if (::read(fds[0], &frame, sizeof frame) != sizeof frame) return false;
+      if (frame > 0) lastReported = frame;
+      lastBegun = std::abs(frame);
+      return true;
+    };
+    while (seen < (loads ? 300 + round * 37 : 3000 + round * 537) && readFrame()) ++seen;
     ::kill(pid, SIGKILL);
-    while (readFrame()) lastReported = frame;  // frames committed before the kill landed
+    while (readFrame()) {
+    }  // frames committed before the kill landed
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -274,7 +306,7 @@ TEST(ProgressStore, KilledMidStreamLeavesOnlyWholeFrames) {
     EXPECT_EQ(notice, "");
     int saved = store->getInt("A");
     EXPECT_GE(saved, lastReported);
-    EXPECT_LE(saved, lastReported + 1);  // the frame in progress may or may not have made it
+    EXPECT_LE(saved, lastBegun + 1);  // the frame in progress, and any left to it, may or may not have made it
     for (const char* k : keys) EXPECT_EQ(store->getInt(k), saved) << k;
     EXPECT_EQ(store->getFloat("F-float"), static_cast<float>(saved));
     EXPECT_EQ(store->getString("F-text"), std::to_string(saved));
