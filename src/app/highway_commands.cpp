@@ -76,7 +76,7 @@ void die(Scenario& s, const Args& a) {
   p->coins = next.coins;
   p->destroyed = next.destroyed;
   g->missionWon = won;
-  g->EndRun();
+  g->endRun("ended by highway die");
 }
 
 const bool registered = registerCommand("highway", die, kUsage,

@@ -146,9 +146,9 @@ void HighwayGameplay::update() {
     }
     if (goalReached(*p)) {
       missionWon = true;
-      EndRun();
+      endRun("mission won");
     } else if (mode == kAgainstTheClock && timeLeft <= 0) {
-      EndRun();
+      endRun("time is up");
     }
   }
   refreshHud(*p);
@@ -162,7 +162,7 @@ void HighwayGameplay::refreshHud(const HighwayPlayer& p) {
   if (mode == kAgainstTheClock) showWhenChanged(timeText, shownTime_, int(std::ceil(timeLeft)), "%.0f", std::ceil(timeLeft));
 }
 
-void HighwayGameplay::EndRun() {
+void HighwayGameplay::endRun(const char* why) {
   HighwayPlayer* p = playerHandler();
   if (!p) {
     engine().platform.log.error("HighwayGameplay: the run ends without a player: nothing to report");
@@ -173,7 +173,7 @@ void HighwayGameplay::EndRun() {
   p->dead = true;
   if (rl::GameObject* c = controls.get()) c->setActive(false);
   engine().time.timeScale = 0;
-  engine().platform.log.info(std::string("Highway run over: ") + (missionWon ? "mission won" : "crashed") +
+  engine().platform.log.info(std::string("Highway run over: ") + why +
                              ", score " + rl::formatFixed(std::floor(p->score), 0) + ", distance " +
                              rl::formatFixed(p->distance, 2) + " km");
   playerDied().emit(*p);

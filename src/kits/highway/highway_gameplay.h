@@ -69,9 +69,10 @@ class HighwayGameplay : public rl::Component {
   void update() override;
 
   void StartRun();
-  // Ends the run now: stops the car and time, hides the controls, then emits playerDied. Ending a
-  // run that is over already emits again (the run is reported as it stands).
-  void EndRun();
+  // Ends the run now: stops the car and time, hides the controls, logs why, then emits playerDied.
+  // Ending a run that is over already emits again (the run is reported as it stands).
+  void EndRun() { endRun("ended"); }
+  void endRun(const char* why);  // the same, with the reason for the log ("crashed", "time is up", ...)
   void NextMission();
   void Restart();  // the same mission again
   void Home();     // back to the menu
@@ -85,6 +86,7 @@ class HighwayGameplay : public rl::Component {
 
  private:
   void refreshHud(const HighwayPlayer& p);
+
   int shownScore_ = -1, shownSpeed_ = -1, shownNearMiss_ = -1, shownTime_ = -1, shownMetres_ = -1;
 };
 

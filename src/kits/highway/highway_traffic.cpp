@@ -138,7 +138,7 @@ void HighwayTraffic::update() {
       }
     }
   }
-  if (crashed) g->EndRun();
+  if (crashed) g->endRun("crashed");
 }
 
 void HighwayTraffic::placeCar(int i, int lane, float z) {
