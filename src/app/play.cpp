@@ -72,10 +72,14 @@ class Recorder {
   Recorder(Session& s, std::ostream* file) : s_(s), file_(file) {}
   bool on() const { return file_ != nullptr; }
 
+  // The save as the session found it, before the game's first frame wrote to it.
+  void takeStore() {
+    if (file_) start_ = s_.engine().store().entries();
+  }
   void start() {
     if (!file_) return;
     *file_ << "# Recorded at the ridgeline prompt; `ridgeline run` replays it.\n";
-    for (const PrefEntry& p : s_.engine().store().entries()) {
+    for (const PrefEntry& p : start_) {
       switch (p.type) {
         case PrefType::Int:
           *file_ << "pref set " << p.key << " int " << p.i << "\n";
@@ -105,6 +109,12 @@ class Recorder {
     ProgressStore& store = e.store();
     *file_ << "expect pref TotalCoins == " << store.getInt("TotalCoins") << "\n";
     *file_ << "expect pref TotalGems == " << store.getInt("TotalGems") << "\n";
+    // The level counts: the career's under the name the settings asset gives it, the others by name.
+    try {
+      *file_ << "expect pref @_unlockedLevelNo == " << store.getInt(resolveKey(e, "@_unlockedLevelNo")) << "\n";
+    } catch (const ScriptError&) {
+      // content without the settings asset has no career count
+    }
     for (const PrefEntry& p : store.entries())
       if (p.type == PrefType::Int && p.key.find("nlocked") != std::string::npos)
         *file_ << "expect pref " << p.key << " == " << p.i << "\n";
@@ -120,6 +130,7 @@ class Recorder {
   }
   Session& s_;
   std::ostream* file_;
+  std::vector<PrefEntry> start_;
   uint64_t accounted_ = 0;
 };
 
@@ -249,6 +260,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   }
   Recorder record(session, recordFile.is_open() ? &recordFile : nullptr);
   Notices notices(session);
+  record.takeStore();
 
   out << "Ridgeline " << RIDGELINE_VERSION << " (save: " << path
       << "). Type help for how to play, quit to leave.\n";

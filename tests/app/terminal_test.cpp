@@ -154,7 +154,7 @@ TEST(Terminal, ARecordedSessionReplaysToTheSameEnd) {
   std::stringstream text;
   text << in.rdbuf();
   for (const char* line : {"launch\nframes 1\npress Yes\n", "\nwait 2\nuntil clickable MissionOK\npress MissionOK\n",
-                           "\nexpect scene GamePlay\n", "\nexpect pref TotalCoins == 530\n"})
+                           "\nexpect scene GamePlay\n", "\nexpect pref TotalCoins == 530\n", "\nexpect pref @_unlockedLevelNo == 1\n"})
     EXPECT_TRUE(has(text.str(), line)) << line << "---\n" << text.str();
   // The refused press and the look at the screen changed nothing, so they are not in the script.
   EXPECT_FALSE(has(text.str(), "show\n")) << text.str();
@@ -163,6 +163,18 @@ TEST(Terminal, ARecordedSessionReplaysToTheSameEnd) {
   Ran replay = ridgeline("run --content " + kContent + " " + script);
   EXPECT_EQ(replay.status, 0) << replay.out << "---\n" << text.str();
   EXPECT_TRUE(has(replay.out, "1 passed, 0 failed\n")) << replay.out;
+
+  // A later session on the same save starts its script from the save as it found it.
+  const std::string later = (p.dir / "later.scn").string();
+  Ran again = ridgeline("play --content " + kContent + " --save " + (p.dir / "save.db").string() + " --record " + later,
+                        "press Play\npress Career\n");
+  EXPECT_EQ(again.status, 0) << again.out;
+  std::ifstream laterIn(later);
+  std::stringstream laterText;
+  laterText << laterIn.rdbuf();
+  EXPECT_TRUE(has(laterText.str(), "pref set TotalCoins int 530\n")) << laterText.str();
+  Ran replayLater = ridgeline("run --content " + kContent + " " + later);
+  EXPECT_TRUE(has(replayLater.out, "1 passed, 0 failed\n")) << replayLater.out << "---\n" << laterText.str();
 }
 
 }  // namespace
