@@ -122,12 +122,14 @@ int inspectScene(const content::ContentLibrary& lib, const std::string& scene, c
   try {
     Session s(lib, SessionOptions{});
     s.loadScene(scene);
-    std::cout << "scene " << scene << " (build index " << s.engine().sceneIndex(scene) << ")\n";
-    if (path.empty()) {
+    GameObject* only = path.empty() ? nullptr : resolveTarget(s.engine(), path);
+    std::cout << "scene " << scene << " (build index " << s.engine().sceneIndex(scene) << ")"
+              << (only ? ": " + pathOf(only) : std::string()) << "\n";
+    if (only) {
+      printObject(*only, std::cout, true, 0, depth);
+    } else {
       for (Realm r : {Realm::Scene, Realm::Persistent})
         for (auto& root : s.engine().roots(r)) printObject(*root, std::cout, true, 0, depth);
-    } else {
-      printObject(*resolveTarget(s.engine(), path), std::cout, true, 0, depth);
     }
     return 0;
   } catch (const std::exception& e) {

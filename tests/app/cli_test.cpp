@@ -118,6 +118,13 @@ TEST(Inspect, PrintsTheSceneTree) {
   Ran before = ridgeline("--content " + kContent + " inspect Start");
   EXPECT_EQ(before.status, 0) << before.out;
   EXPECT_TRUE(has(before.out, "scene Start (build index 0)\n")) << before.out;
+  // A subtree, cut at a depth: what lies deeper is named on one line.
+  Ran sub = ridgeline("inspect --content " + kContent + " Start Canvas/Go --depth 0");
+  EXPECT_EQ(sub.status, 0) << sub.out;
+  EXPECT_EQ(sub.out.rfind("scene Start (build index 0): Canvas/Go\nGo\n  - Button\n", 0), 0u) << sub.out;
+  EXPECT_TRUE(has(sub.out, "  children: Label\n")) << sub.out;
+  EXPECT_FALSE(has(sub.out, "Title")) << sub.out;
+  EXPECT_EQ(ridgeline("inspect --content " + kContent + " Start Nope").status, 2);
   Ran bad = ridgeline("inspect --content " + kContent + " Nowhere");
   EXPECT_EQ(bad.status, 2);
   EXPECT_TRUE(has(bad.out, "scene 'Nowhere' is not in the build (Start, Next)")) << bad.out;
