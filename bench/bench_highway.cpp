@@ -3,8 +3,10 @@
 //    (every traffic car moved and checked, near misses counted, the coins and items the road has
 //    spawned so far alive, the HUD kept current): budget 40 us on one core and no heap allocation
 //    in a steady frame. A frame in which a piece of road moves ahead creates that piece's coins and
-//    item, and one in which a coin left on the road reaches its 60 s is destroyed: those frames
-//    create or remove objects, which allocates, and are counted apart.
+//    item (which start their 60 s on the next frame), and one in which a coin left on the road
+//    reaches its 60 s is destroyed: those frames create, start or remove objects, which allocates,
+//    and are counted apart. What a steady frame still allocates comes from the power-up rotation
+//    showing or hiding a pickup, a few frames a minute.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,13 +81,16 @@ void BM_HighwayFrame200Cars(benchmark::State& state) {
   // out their time, every list has reached its steady size.
   e.frames(3600);
   size_t steadyAllocs = 0, steadyFrames = 0, roadFrames = 0, roadAllocs = 0;
+  bool spawned = false;  // the last frame created objects: this one starts them
   for (auto _ : state) {
     const int moved = run->road->piecesMoved;
     const size_t objects = e.roots(Realm::Scene).size();  // spawned coins and items are roots
     const size_t before = g_allocs.load(std::memory_order_relaxed);
     e.frame();
     const size_t allocs = g_allocs.load(std::memory_order_relaxed) - before;
-    if (run->road->piecesMoved != moved || e.roots(Realm::Scene).size() != objects) {
+    const bool starting = spawned;
+    spawned = run->road->piecesMoved != moved || e.roots(Realm::Scene).size() != objects;
+    if (spawned || starting) {
       ++roadFrames;
       roadAllocs += allocs;
     } else {
