@@ -149,7 +149,9 @@ def spare_names(level):
 def swap(level, first_z, second_z):
     a, b = spare_names(level)
     return [
-        volume("SwapOut", first_z, [12, 4, 2], [comp("ChangeATV", nextVehicle=f"/{a}", CheckPoint="./SwapMarker")],
+        # The station hides itself with the swap (its own CheckPoint): the spare vehicle, put where the
+        # first one stood, would otherwise leave the volume in turn and be sent back to that spot.
+        volume("SwapOut", first_z, [12, 4, 2], [comp("ChangeATV", nextVehicle=f"/{a}", CheckPoint=".")],
                [obj("SwapMarker", [comp("MeshRenderer")], position=[6, 1, 0])]),
         volume("SwapIn", second_z, [12, 4, 2], [comp("ChangeATV2", nextATV=f"/{b}", CurrentAtv=f"/{a}")]),
     ]
