@@ -19,11 +19,12 @@ void DamageHandler::resolve() {
     Target t;
     t.binding = &b;
     if (target && (want || dot == std::string::npos)) {
-      for (auto& c : target->components()) {
+      for (auto& owned : target->components()) {
+        rl::Component* c = owned.get();
         const rl::ClassInfo* ci = rl::registry::byType(typeid(*c));
         if (!ci || (want && !ci->isA(*want))) continue;
         if (const rl::OpInfo* o = ci->op(name); o && o->args.size() <= 1) {
-          t.host = c.get();
+          t.host = c;
           t.op = o;
           break;
         }
