@@ -24,6 +24,7 @@ std::vector<Engine*>& liveEngines() {
 }  // namespace
 
 Engine::Engine() {
+  if (liveEngines().empty()) detail::resetClassWideFields();
   liveEngines().push_back(this);
   g_current = this;
   store_ = ProgressStore::inMemory();

@@ -194,6 +194,21 @@ bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* e
   return true;
 }
 
+namespace {
+std::vector<std::function<void()>>& classWideResets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+void addClassWideReset(std::function<void()> reset) {
+  classWideResets().push_back(std::move(reset));
+}
+
+void resetClassWideFields() {
+  for (auto& reset : classWideResets()) reset();
+}
+
 bool bindingFromValue(const Value& v, Binding& out, std::string* err) {
   const size_t n = v.is<ValueList>() ? v.as<ValueList>().size() : 0;
   if ((n != 4 && n != 5) || !v.as<ValueList>()[1].is<std::string>() ||

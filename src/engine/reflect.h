@@ -88,6 +88,11 @@ template <class T>
 struct TypeOf;
 
 namespace detail {
+// Class-wide fields go back to the values they had at start-up when a run begins (the first live
+// engine): in the game they live as long as the app's process, and a run is one launch of the app.
+void addClassWideReset(std::function<void()> reset);
+void resetClassWideFields();
+
 template <class T>
 EnumInfo& enumInfoFor() {
   static EnumInfo info;
@@ -319,6 +324,7 @@ class Reflect {
     f.name = std::move(name);
     f.type = typeOf<M>();
     f.isStatic = true;
+    detail::addClassWideReset([var, initial = *var] { *var = initial; });
     f.get = [var](const Object&) { return toValue(*var); };
     f.set = [var](Object&, const Value& v, std::string* err) { return fromValue(v, *var, err); };
     ci_.fields.push_back(std::move(f));
