@@ -33,7 +33,7 @@ Quick start: from the consent dialog to a won career level
 Riding
   drive SECONDS             hold the gas for that long
   hold Gas                  hold a control down until release Gas (Brake, Left, Right, Handbrake too)
-  hold Right; drive 2       steer while riding, one command a line: off the road costs a life
+  hold Right, then drive 2  steer while riding: off the road, a fall costs a life and respawns you
   wait SECONDS              let time pass; frames N runs N frames of 1/60 s
   key up down / key up up   the keyboard, when the vehicle is set to it: up or w gas, down or s brake,
                             left/a and right/d steer, space handbrake, "left shift" boost (help keys)
