@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "alloc_counter.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "kits/highway/highway.h"
-
-#include "alloc_counter.h"
 
 namespace {
 
@@ -100,9 +99,11 @@ void BM_HighwayFrame200Cars(benchmark::State& state) {
   }
   const kits::HighwayPlayer* p = run->player.get();
   if (!p || p->dead) state.SkipWithError("the run ended");
-  state.counters["allocs_per_steady_frame"] = double(steadyAllocs) / double(std::max<size_t>(steadyFrames, 1));
+  state.counters["allocs_per_steady_frame"] =
+      double(steadyAllocs) / double(std::max<size_t>(steadyFrames, 1));
   state.counters["allocs_per_spawn_frame"] = double(roadAllocs) / double(std::max<size_t>(roadFrames, 1));
-  state.counters["spawn_frames"] = double(roadFrames) / double(std::max<size_t>(roadFrames + steadyFrames, 1));
+  state.counters["spawn_frames"] =
+      double(roadFrames) / double(std::max<size_t>(roadFrames + steadyFrames, 1));
   state.counters["near_misses"] = p ? p->nearMiss : 0;
   state.counters["km"] = p ? p->distance : 0;
 }

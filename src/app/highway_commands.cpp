@@ -36,8 +36,9 @@ void die(Scenario& s, const Args& a) {
   if (a.empty() || a[0].text != "die") s.usageError();
   kits::HighwayGameplay* g = kits::HighwayGameplay::instance.get();
   if (!g)
-    throw ScriptError("highway die: no highway run in scene " +
-                      (s.engine().activeSceneName().empty() ? std::string("(none)") : s.engine().activeSceneName()));
+    throw ScriptError("highway die: no highway run in scene " + (s.engine().activeSceneName().empty()
+                                                                     ? std::string("(none)")
+                                                                     : s.engine().activeSceneName()));
   kits::HighwayPlayer* p = g->playerHandler();
   if (!p) throw ScriptError("highway die: the highway run has no player (HighwayGameplay.player)");
 
@@ -52,15 +53,23 @@ void die(Scenario& s, const Args& a) {
   for (size_t i = 1; i < a.size(); ++i) {
     const std::string& w = a[i].text;
     const size_t eq = w.find('=');
-    if (eq == std::string::npos || a[i].quoted) throw UsageError("'" + w + "' is not KEY=VALUE; usage: " + kUsage);
+    if (eq == std::string::npos || a[i].quoted)
+      throw UsageError("'" + w + "' is not KEY=VALUE; usage: " + kUsage);
     const std::string key = w.substr(0, eq), value = w.substr(eq + 1);
-    if (key == "score") next.score = amount(s, a[i], key, value);
-    else if (key == "distance") next.distance = amount(s, a[i], key, value);
-    else if (key == "highspeed") next.highSpeed = amount(s, a[i], key, value);
-    else if (key == "opposite") next.opposite = amount(s, a[i], key, value);
-    else if (key == "nearmiss") next.nearMiss = count(s, a[i], key, value);
-    else if (key == "coins") next.coins = count(s, a[i], key, value);
-    else if (key == "destroyed") next.destroyed = count(s, a[i], key, value);
+    if (key == "score")
+      next.score = amount(s, a[i], key, value);
+    else if (key == "distance")
+      next.distance = amount(s, a[i], key, value);
+    else if (key == "highspeed")
+      next.highSpeed = amount(s, a[i], key, value);
+    else if (key == "opposite")
+      next.opposite = amount(s, a[i], key, value);
+    else if (key == "nearmiss")
+      next.nearMiss = count(s, a[i], key, value);
+    else if (key == "coins")
+      next.coins = count(s, a[i], key, value);
+    else if (key == "destroyed")
+      next.destroyed = count(s, a[i], key, value);
     else if (key == "won") {
       if (value != "yes" && value != "no") throw UsageError("won is yes or no, not '" + value + "'");
       won = value == "yes";
@@ -79,8 +88,8 @@ void die(Scenario& s, const Args& a) {
   g->endRun("ended by highway die");
 }
 
-const bool registered = registerCommand("highway", die, kUsage,
-                                        "end the highway run now with these statistics (others keep the run's)");
+const bool registered = registerCommand(
+    "highway", die, kUsage, "end the highway run now with these statistics (others keep the run's)");
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "kits/highway/highway.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,7 +18,6 @@
 #include "game/highway/tz_spawners.h"
 #include "game/riding/mycontroller.h"
 #include "game/riding/transform_controller.h"
-#include "kits/highway/highway.h"
 #include "kits/imagefx/imagefx.h"
 
 namespace {
@@ -39,10 +40,29 @@ TEST(HighwayMoney, EachStatisticEarnsItsOwnAndGoesWhereItBelongs) {
       {"coins: shown only", {.coins = 40}, 0, 0, 0, 0, 40, 0, 0},
       {"destroyed cars: 100 each, shown only", {.destroyed = 3}, 0, 0, 0, 0, 300, 0, 0},
       {"all together",
-       {.score = 50, .distance = 1.5f, .nearMiss = 7, .highSpeed = 12.5f, .opposite = 3.75f, .coins = 40, .destroyed = 2},
-       150, 140, 62, 37, 629, 389, 352},
-      {"negative statistics count as nothing", {.distance = -2, .nearMiss = -3, .coins = -5, .destroyed = -1}, 0, 0, 0, 0,
-       0, 0, 0},
+       {.score = 50,
+        .distance = 1.5f,
+        .nearMiss = 7,
+        .highSpeed = 12.5f,
+        .opposite = 3.75f,
+        .coins = 40,
+        .destroyed = 2},
+       150,
+       140,
+       62,
+       37,
+       629,
+       389,
+       352},
+      {"negative statistics count as nothing",
+       {.distance = -2, .nearMiss = -3, .coins = -5, .destroyed = -1},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.run);
@@ -106,9 +126,11 @@ TEST_F(HighwayGame, SpawnersRollTheirChanceOnEveryEnable) {
     auto* coins = row->add<TZ_CoinSpawner>();
     coins->coinPickup = coin.get();
     coins->probability = probability;
-    std::vector<rl::Ref<rl::GameObject>>* lanes[] = {&coins->lane1, &coins->lane2, &coins->lane3, &coins->lane4};
+    std::vector<rl::Ref<rl::GameObject>>* lanes[] = {&coins->lane1, &coins->lane2, &coins->lane3,
+                                                     &coins->lane4};
     for (int l = 0; l < 4; ++l)
-      for (int k = 0; k <= l; ++k) lanes[l]->emplace_back(point("P", {float(l), 0, float(k)}));  // lane n: n coins
+      for (int k = 0; k <= l; ++k)
+        lanes[l]->emplace_back(point("P", {float(l), 0, float(k)}));  // lane n: n coins
     rl::GameObject* spot = e.create("Spot");
     spot->setActive(false);
     auto* items = spot->add<TZ_ItemSpawner>();

@@ -38,8 +38,9 @@ void UI_Handling::showMission() {
   if (rl::Image* i = img.get())
     i->sprite = Index >= 0 && size_t(Index) < Images.size() ? Images[size_t(Index)] : rl::Ref<rl::Sprite>();
   const std::pair<rl::Text*, std::string> texts[] = {
-      {missionText.get(), entry(Mission)}, {TypeText.get(), entry(Type)},         {targetText.get(), entry(Target)},
-      {RewardText.get(), entry(Reward)},   {TrackNumText.get(), entry(TrackNum)},
+      {missionText.get(), entry(Mission)},   {TypeText.get(), entry(Type)},
+      {targetText.get(), entry(Target)},     {RewardText.get(), entry(Reward)},
+      {TrackNumText.get(), entry(TrackNum)},
   };
   for (const auto& [t, s] : texts)
     if (t) t->text = s;

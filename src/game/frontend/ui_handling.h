@@ -23,8 +23,8 @@ class UI_Handling : public rl::Component {
   std::vector<rl::Ref<rl::Sprite>> Images;
   rl::Ref<rl::Text> missionText, TypeText, targetText, RewardText, TrackNumText;
   rl::Ref<rl::Image> img;
-  rl::Ref<rl::Button> CheckLevel;   // starts the mission; shown for unlocked missions only
-  rl::Ref<rl::Image> Tranparency;   // the lock overlay; shown for locked missions only
+  rl::Ref<rl::Button> CheckLevel;  // starts the mission; shown for unlocked missions only
+  rl::Ref<rl::Image> Tranparency;  // the lock overlay; shown for locked missions only
   int Index = 0;
   int CurrentIndex = 0;
   rl::Ref<rl::GameObject> LeftButton, RightButton;

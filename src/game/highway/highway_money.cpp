@@ -27,7 +27,8 @@ HighwayMoney highwayMoney(const HighwayRunStats& s, const HighwayMultipliers& m)
   const float wrecks = float(clampInt(std::int64_t(std::max(0, s.destroyed)) * 100));
   r.total = float(r.distanceMoney) + coins + wrecks + float(r.nearMissMoney) + float(r.overspeedMoney) +
             float(r.oppositeMoney);
-  r.money = float(r.distanceMoney) + float(r.nearMissMoney) + float(r.overspeedMoney) + float(r.oppositeMoney);
+  r.money =
+      float(r.distanceMoney) + float(r.nearMissMoney) + float(r.overspeedMoney) + float(r.oppositeMoney);
   r.currency = float(r.distanceMoney) + float(r.nearMissMoney) + float(r.overspeedMoney);
   return r;
 }

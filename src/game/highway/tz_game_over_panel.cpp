@@ -45,7 +45,8 @@ int TZ_GameOverPanel::totalOppositeDirectionMP() const {
 void TZ_GameOverPanel::onEnable() {
   rl::Ref<TZ_GameOverPanel> self(this);
   subscription_ = rl::kits::HighwayGameplay::playerDied().subscribe([self](rl::kits::HighwayPlayer& p) {
-    if (TZ_GameOverPanel* panel = self.get()) panel->startRoutine("DisplayResults", panel->DisplayResults(&p));
+    if (TZ_GameOverPanel* panel = self.get())
+      panel->startRoutine("DisplayResults", panel->DisplayResults(&p));
   });
   setLabel(RewardText, "RewardText", rl::plainInt(rl::engine().store().getInt("TotalCoins")));
 }
@@ -73,7 +74,9 @@ HighwayMultipliers TZ_GameOverPanel::multipliers() {
     int value;
     const char* name;
     const char* what;
-  } all[] = {{m.mD, "mD", "distance"}, {m.mN, "mN", "near misses"}, {m.mH, "mH", "overspeed"},
+  } all[] = {{m.mD, "mD", "distance"},
+             {m.mN, "mN", "near misses"},
+             {m.mH, "mH", "overspeed"},
              {m.mO, "mO", "opposite direction"}};
   for (const auto& x : all) {
     if (x.value == 0)
@@ -95,10 +98,14 @@ rl::Routine TZ_GameOverPanel::DisplayResults(rl::kits::HighwayPlayer* player) {
     log().error("TZ_GameOverPanel: the player handler is gone: no results");
     co_return;
   }
-  if (rl::GameObject* c = content.get()) c->setActive(true);
-  else log().warning("TZ_GameOverPanel '" + gameObject()->name() + "': content is not set: the results stay hidden");
+  if (rl::GameObject* c = content.get())
+    c->setActive(true);
+  else
+    log().warning("TZ_GameOverPanel '" + gameObject()->name() +
+                  "': content is not set: the results stay hidden");
 
-  const HighwayRunStats s{p->score, p->distance, p->nearMiss, p->highSpeed, p->opposite, p->coins, p->destroyed};
+  const HighwayRunStats s{p->score,    p->distance, p->nearMiss, p->highSpeed,
+                          p->opposite, p->coins,    p->destroyed};
   const HighwayMoney m = highwayMoney(s, multipliers());
   setLabel(totalScore, "totalScore", rl::formatFixed(std::floor(s.score), 0));
   setLabel(totalDistance, "totalDistance", rl::formatFixed(s.distance, 2));

@@ -9,16 +9,19 @@
 namespace game {
 
 namespace {
-constexpr float kLifetime = 60;      // game seconds an untouched item stays on the road
-constexpr float kRemoveDelay = 3;    // game seconds from the pickup to the item's removal
-constexpr float kDefaultPull = 30;   // metres per second when content gives no speed
+constexpr float kLifetime = 60;     // game seconds an untouched item stays on the road
+constexpr float kRemoveDelay = 3;   // game seconds from the pickup to the item's removal
+constexpr float kDefaultPull = 30;  // metres per second when content gives no speed
 }  // namespace
 
 rl::kits::HighwayItemKind TZ_Item::highwayItemKind() const {
   switch (type) {
-    case itemType::NOS: return rl::kits::HighwayItemKind::Nitro;
-    case itemType::Magnet: return rl::kits::HighwayItemKind::Magnet;
-    case itemType::Coin: break;
+    case itemType::NOS:
+      return rl::kits::HighwayItemKind::Nitro;
+    case itemType::Magnet:
+      return rl::kits::HighwayItemKind::Magnet;
+    case itemType::Coin:
+      break;
   }
   return rl::kits::HighwayItemKind::Coin;
 }

@@ -21,7 +21,8 @@ void TZ_CoinSpawner::PlaceCoins() {
   const std::vector<rl::Ref<rl::GameObject>>* lanes[] = {&lane1, &lane2, &lane3, &lane4};
   rl::GameObject* coin = coinPickup.get();
   if (!coin) {
-    rl::engine().platform.log.error("TZ_CoinSpawner '" + gameObject()->name() + "': coinPickup is not set: no coins");
+    rl::engine().platform.log.error("TZ_CoinSpawner '" + gameObject()->name() +
+                                    "': coinPickup is not set: no coins");
     return;
   }
   for (const auto& point : *lanes[lane - 1])
@@ -43,7 +44,8 @@ void TZ_ItemSpawner::SpawnItem(int index) {
   if (!p) return;
   rl::GameObject* item = itemTemplate.get();
   if (!item) {
-    rl::engine().platform.log.error("TZ_ItemSpawner '" + gameObject()->name() + "': itemTemplate is not set: no item");
+    rl::engine().platform.log.error("TZ_ItemSpawner '" + gameObject()->name() +
+                                    "': itemTemplate is not set: no item");
     return;
   }
   rl::engine().instantiate(*item, p->position(), p->rotation());
@@ -66,4 +68,3 @@ static const auto regItems = rl::Reflect<TZ_ItemSpawner, rl::Component>("TZ_Item
                                  .op("SpawnItem", &TZ_ItemSpawner::SpawnItem);
 
 }  // namespace game
-

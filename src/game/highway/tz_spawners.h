@@ -11,7 +11,7 @@ class TZ_CoinSpawner : public rl::Component {
  public:
   std::vector<rl::Ref<rl::GameObject>> lane1, lane2, lane3, lane4;
   rl::Ref<rl::GameObject> coinPickup;  // template of a coin
-  int probability = 0;  // percent chance of no coins
+  int probability = 0;                 // percent chance of no coins
 
   void onEnable() override;
   void PlaceCoins();

@@ -12,8 +12,8 @@
 namespace game {
 
 namespace {
-constexpr float kMorphTime = 3.1f;   // game seconds of each transformation
-constexpr float kRobotTime = 5.0f;   // game seconds as a robot
+constexpr float kMorphTime = 3.1f;  // game seconds of each transformation
+constexpr float kRobotTime = 5.0f;  // game seconds as a robot
 
 void show(const rl::Ref<rl::GameObject>& g, bool on) {
   if (rl::GameObject* o = g.get()) o->setActive(on);
@@ -26,8 +26,10 @@ void play(const rl::Ref<rl::AudioSource>& a) {
 void fastMotionBlur(bool on) {
   const rl::kits::HighwayGameplay* g = rl::kits::HighwayGameplay::instance.get();
   rl::kits::HighwayCarCamera* cam = g ? g->carCamera.get() : nullptr;
-  if (cam) cam->setFastMotionBlur(on);
-  else rl::engine().platform.log.warning("transformController: the highway has no car camera: no motion blur");
+  if (cam)
+    cam->setFastMotionBlur(on);
+  else
+    rl::engine().platform.log.warning("transformController: the highway has no car camera: no motion blur");
 }
 
 void fireButtons(bool show) {

@@ -67,13 +67,20 @@ bool HighwayGameplay::goalReached(const HighwayPlayer& p) const {
   if (!hasGoal()) return false;
   const float target = missionTargets[size_t(mission)];
   switch (missionGoals[size_t(mission)]) {
-    case HighwayGoal::Distance: return p.distance >= target;
-    case HighwayGoal::NearMiss: return float(p.nearMiss) >= target;
-    case HighwayGoal::Score: return p.score >= target;
-    case HighwayGoal::Coins: return float(p.coins) >= target;
-    case HighwayGoal::HighSpeed: return p.highSpeed >= target;
-    case HighwayGoal::Opposite: return p.opposite >= target;
-    case HighwayGoal::Destroy: return float(p.destroyed) >= target;
+    case HighwayGoal::Distance:
+      return p.distance >= target;
+    case HighwayGoal::NearMiss:
+      return float(p.nearMiss) >= target;
+    case HighwayGoal::Score:
+      return p.score >= target;
+    case HighwayGoal::Coins:
+      return float(p.coins) >= target;
+    case HighwayGoal::HighSpeed:
+      return p.highSpeed >= target;
+    case HighwayGoal::Opposite:
+      return p.opposite >= target;
+    case HighwayGoal::Destroy:
+      return float(p.destroyed) >= target;
   }
   return false;
 }
@@ -83,13 +90,20 @@ std::string HighwayGameplay::goalDescription() const {
   const float t = missionTargets[size_t(mission)];
   const std::string n = rl::formatNumber(t, "");
   switch (missionGoals[size_t(mission)]) {
-    case HighwayGoal::Distance: return "DRIVE " + n + " KM";
-    case HighwayGoal::NearMiss: return n + " NEAR MISSES";
-    case HighwayGoal::Score: return "SCORE " + n;
-    case HighwayGoal::Coins: return "COLLECT " + n + " COINS";
-    case HighwayGoal::HighSpeed: return n + " S AT HIGH SPEED";
-    case HighwayGoal::Opposite: return n + " S ON THE WRONG SIDE";
-    case HighwayGoal::Destroy: return "SHOOT " + n + " CARS";
+    case HighwayGoal::Distance:
+      return "DRIVE " + n + " KM";
+    case HighwayGoal::NearMiss:
+      return n + " NEAR MISSES";
+    case HighwayGoal::Score:
+      return "SCORE " + n;
+    case HighwayGoal::Coins:
+      return "COLLECT " + n + " COINS";
+    case HighwayGoal::HighSpeed:
+      return n + " S AT HIGH SPEED";
+    case HighwayGoal::Opposite:
+      return n + " S ON THE WRONG SIDE";
+    case HighwayGoal::Destroy:
+      return "SHOOT " + n + " CARS";
   }
   return "";
 }
@@ -156,10 +170,12 @@ void HighwayGameplay::update() {
 
 void HighwayGameplay::refreshHud(const HighwayPlayer& p) {
   showWhenChanged(scoreText, shownScore_, int(p.score), "%.0f", std::floor(p.score));
-  showWhenChanged(distanceText, shownMetres_, int(p.distance * 100), "%.2f KM", std::floor(p.distance * 100) / 100);
+  showWhenChanged(distanceText, shownMetres_, int(p.distance * 100), "%.2f KM",
+                  std::floor(p.distance * 100) / 100);
   showWhenChanged(speedText, shownSpeed_, int(p.speedKmh), "%.0f KM/H", std::floor(p.speedKmh));
   showWhenChanged(nearMissText, shownNearMiss_, p.nearMiss, "%.0f", double(p.nearMiss));
-  if (mode == kAgainstTheClock) showWhenChanged(timeText, shownTime_, int(std::ceil(timeLeft)), "%.0f", std::ceil(timeLeft));
+  if (mode == kAgainstTheClock)
+    showWhenChanged(timeText, shownTime_, int(std::ceil(timeLeft)), "%.0f", std::ceil(timeLeft));
 }
 
 void HighwayGameplay::endRun(const char* why) {
@@ -173,8 +189,8 @@ void HighwayGameplay::endRun(const char* why) {
   p->dead = true;
   if (rl::GameObject* c = controls.get()) c->setActive(false);
   engine().time.timeScale = 0;
-  engine().platform.log.info(std::string("Highway run over: ") + why +
-                             ", score " + rl::formatFixed(std::floor(p->score), 0) + ", distance " +
+  engine().platform.log.info(std::string("Highway run over: ") + why + ", score " +
+                             rl::formatFixed(std::floor(p->score), 0) + ", distance " +
                              rl::formatFixed(p->distance, 2) + " km");
   playerDied().emit(*p);
 }

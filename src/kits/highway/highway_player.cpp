@@ -44,7 +44,8 @@ void HighwayPlayer::update() {
   if (dt <= 0) return;
   const bool gas = held(gasButton, "up", "w");
   const bool brake = held(brakeButton, "down", "s");
-  const float steer = (held(rightButton, "right", "d") ? 1.f : 0.f) - (held(leftButton, "left", "a") ? 1.f : 0.f);
+  const float steer =
+      (held(rightButton, "right", "d") ? 1.f : 0.f) - (held(leftButton, "left", "a") ? 1.f : 0.f);
   nitroHeld_ = held(nitroButton, "left shift");
   if (engine().module<rl::Input>().getKeyDown("f")) Fire();
 
@@ -121,7 +122,8 @@ void HighwayPlayer::consume(HighwayItem& item) {
       addNitro(float(amount));
       break;
     case HighwayItemKind::Clock:
-      if (HighwayGameplay* g = HighwayGameplay::instance.get(); g && g->mode == HighwayGameplay::kAgainstTheClock)
+      if (HighwayGameplay* g = HighwayGameplay::instance.get();
+          g && g->mode == HighwayGameplay::kAgainstTheClock)
         g->timeLeft += float(amount);
       break;
   }

@@ -17,7 +17,7 @@ class HighwayPlayer : public rl::Component {
  public:
   // ---- the run's statistics, read by the results
   float score = 0;
-  float distance = 0;   // km
+  float distance = 0;  // km
   int nearMiss = 0;
   float highSpeed = 0;  // seconds at or above the high speed
   float opposite = 0;   // seconds in the oncoming lanes
@@ -40,17 +40,18 @@ class HighwayPlayer : public rl::Component {
   float acceleration = 30;  // km/h per second
   float braking = 70;       // km/h per second
   float steerSpeed = 9;     // m/s sideways at full steer
-  float roadHalfWidth = 7;  // the car's centre stays this close to the road's centre line, minus half its width
+  float roadHalfWidth =
+      7;  // the car's centre stays this close to the road's centre line, minus half its width
   float width = 1.8f, length = 4.2f;
-  float maxNitro = 6;       // seconds
+  float maxNitro = 6;  // seconds
   float magnetSeconds = 10;
-  float fireRange = 90;     // m ahead that the guns reach
+  float fireRange = 90;  // m ahead that the guns reach
   float fireInterval = 0.35f;
 
   // ---- controls (keys work too: arrows or WASD, left shift for nitro, F to fire)
   rl::Ref<VehicleButton> gasButton, brakeButton, leftButton, rightButton, nitroButton;
-  rl::Ref<rl::GameObject> guns;        // the guns fire only while shown
-  rl::Ref<rl::Component> nosBinder;    // the nitro gauge's marker; the first image on its object shows the tank
+  rl::Ref<rl::GameObject> guns;      // the guns fire only while shown
+  rl::Ref<rl::Component> nosBinder;  // the nitro gauge's marker; the first image on its object shows the tank
   rl::Ref<rl::GameObject> magnetIcon;  // shown while the magnet is on
 
   void update() override;

@@ -99,7 +99,8 @@ void HighwayTraffic::start() {
     c.lane = int(lane);
     // A start in front of a car is no start: the first stretch of the player's lane is free.
     const float first = std::abs(laneX[lane] - x0) < halfW ? clearAhead : 60.f;
-    putInLane(c, int(lane), z0 + first + float(slot) * spacing + rnd.range(0.f, spacing - room) + float(lane) * room / 3);
+    putInLane(c, int(lane),
+              z0 + first + float(slot) * spacing + rnd.range(0.f, spacing - room) + float(lane) * room / 3);
   }
 }
 

@@ -43,8 +43,8 @@ class HighwayTraffic : public rl::Component {
     rl::Ref<rl::GameObject> obj;
     int lane = 0;
     float z = 0;
-    float speed = 0;  // m/s along the lane's direction
-    float dir = 1;    // +1 with the player, -1 towards the player
+    float speed = 0;      // m/s along the lane's direction
+    float dir = 1;        // +1 with the player, -1 towards the player
     bool passed = false;  // the player's front is past it (near misses count once)
   };
   void place(Car& c, float fromZ);
