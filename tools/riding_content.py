@@ -297,6 +297,17 @@ def spare_vehicle_paths():
     return [f"/{n}" for level in SWAPS for n in spare_names(level)]
 
 
+# The race circuit's two bends (laid out by tools/gameplay_race.py): computer racers slow to 40 km/h
+# in them and get 300 back on the way out.
+RACE_BENDS = [("NorthCorner", 3020, 995), ("SouthCorner", 3020, -298)]
+
+
+def fit_race(race):
+    director = named(race["children"], "RaceDirector")
+    director["children"] += [obj(name, [comp("BoxCollider", isTrigger=True, size=[56, 6, 30]), comp("TurnHandle")],
+                                 position=[x, 1, z]) for name, x, z in RACE_BENDS]
+
+
 def fit_hud(hud):
     """The nitro button holds nitro on every vehicle's boost controller while it is pressed."""
     nitro = next(c for c in hud["children"] if c["name"] == "NitroButton")
@@ -342,6 +353,7 @@ def decorate(objects):
     for v in VEHICLE_NAMES:
         fit_vehicle(named(objects, v))
     fit_cameras(named(objects, "Cameras"))
+    fit_race(named(objects, "MultiplayerRace"))
     fit_hud(named(objects, "HUD"))
     fit_vehicle_canvas(named(objects, "VehicleCanvas"))
     for container in ("CareerLevels", "TimeTrialLevels", "RampLevels", "HurdleLevels", "FreeRideLevels"):
