@@ -232,7 +232,7 @@ TEST_F(Combat, GunChoiceShowsTheStoredGun) {
 TEST_F(Combat, MissingRocketIsOneErrorNamingTheField) {
   auto* drone = enemyAt<EnemyTankdrone>({0, 0, 5});
   drone->rocket = nullptr;
-  e.frame();
+  e.frames(150);  // three seconds: it would launch three times
   ASSERT_EQ(e.platform.log.count(rl::LogEntry::Error), 1u);
   const std::string msg = e.platform.log.entries().back().text;
   EXPECT_NE(msg.find("EnemyTankdrone"), std::string::npos) << msg;

@@ -27,7 +27,8 @@ void RefreshStuntRefs(rl::Ref<rl::Animator>& ani, rl::Ref<rl::kits::VehicleContr
 
 bool IsPlayer(const rl::Collider* c);  // the collider's object is tagged "Player"
 
-// One error naming the component's object and the empty field; the caller then does nothing more.
+// One error naming the component's object and the empty field, the first time that component finds it
+// empty; the caller then does nothing more.
 void MissingRef(const rl::Component& c, std::string_view cls, std::string_view field);
 
 }  // namespace game
