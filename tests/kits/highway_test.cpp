@@ -133,6 +133,20 @@ TEST_F(HighwayKit, OncomingLanesCountTheOppositeTotalOnATwoWayRoadOnly) {
   EXPECT_EQ(player->opposite, 0);
 }
 
+TEST_F(HighwayKit, TheLeftLanesComeTowardsThePlayerOnATwoWayRoadOnly) {
+  for (int mode : {HighwayGameplay::kTwoWay, HighwayGameplay::kOneWay}) {
+    SCOPED_TRACE(mode);
+    gameplay->mode = mode;
+    if (!player->driving) begin();
+    GameObject* car = traffic->gameObject()->child(0);
+    const float z = player->gameObject()->position().z + 500;
+    traffic->placeCar(0, 0, z);
+    e.frames(60);
+    const float kmh = (car->localPosition.z - z) * 3.6f;  // one second
+    EXPECT_NEAR(kmh, mode == HighwayGameplay::kTwoWay ? -traffic->laneKmh[0] : traffic->laneKmh[0], 0.5f);
+  }
+}
+
 TEST_F(HighwayKit, TheGoalReachedWinsAndEndsTheRun) {
   begin(1);  // two near misses
   EXPECT_EQ(gameplay->goalDescription(), "2 NEAR MISSES");
