@@ -1,5 +1,6 @@
 #include "app/screen.h"
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -29,86 +30,124 @@ bool usable(const Component& c, bool interactable) {
   return c.enabled() && interactable;
 }
 
-struct WidgetLine {
-  std::string text;  // "" when the object shows no widget
-  bool numbered = false;
-};
-
-// One line for the object's most telling widget.
-WidgetLine widgetLine(const GameObject& g, std::set<const GameObject*>& labels) {
-  const std::string& name = g.name();
-  auto labelPart = [&](const GameObject& owner) -> std::string {
+// The object's most telling widget, or nothing when it shows none.
+std::optional<ScreenItem> widgetItem(GameObject& g, std::set<const GameObject*>& labels) {
+  ScreenItem it;
+  it.object = &g;
+  auto withLabel = [&](GameObject& owner) {
     const Text* t = labelOf(owner);
-    if (!t) return "";
+    if (!t) return;
     if (t->gameObject() != &owner) labels.insert(t->gameObject());
-    return " " + quote(t->text);
+    it.hasLabel = true;
+    it.label = t->text;
+  };
+  auto item = [&](ScreenItem::Kind k, bool takesInput) {
+    it.kind = k;
+    it.number = takesInput ? 1 : 0;
+    return std::optional<ScreenItem>(it);
   };
   const bool held = isHoldable(g);
-  auto line = [&](std::string text, bool ok) -> WidgetLine {
-    if (!ok) text += " (unclickable)";
-    return {std::move(text), ok};
-  };
-  if (auto* b = g.get<Button>())
-    return line("[button] " + name + labelPart(g) + (held ? " (hold or press)" : ""), usable(*b, b->interactable));
-  if (auto* t = g.get<Toggle>())
-    return line("[toggle] " + name + labelPart(g) + (t->isOn ? " on" : " off"), usable(*t, t->interactable));
-  if (auto* s = g.get<Slider>())
-    return line("[slider] " + name + " " + formatGeneral(s->value), usable(*s, s->interactable));
-  if (auto* f = g.get<InputField>())
-    return line("[input] " + name + " " + quote(f->text), usable(*f, f->interactable));
-  if (held) return {"[hold] " + name + labelPart(g), true};
-  if (auto* s = g.get<Scrollbar>(); s && s->enabled())
-    return {"[scrollbar] " + name + " " + formatGeneral(s->value)};
-  if (auto* t = g.get<Text>(); t && t->enabled()) return {"[text] " + name + " " + quote(t->text)};
-  if (auto* i = g.get<Image>(); i && i->enabled())
-    return {"[panel] " + name + (i->fillAmount < 1.f ? " fill " + formatGeneral(i->fillAmount) : "")};
-  return {};
+  if (auto* b = g.get<Button>()) {
+    withLabel(g);
+    it.held = held;
+    return item(ScreenItem::Button, usable(*b, b->interactable));
+  }
+  if (auto* t = g.get<Toggle>()) {
+    withLabel(g);
+    return item(ScreenItem::Toggle, usable(*t, t->interactable));
+  }
+  if (auto* s = g.get<Slider>()) return item(ScreenItem::Slider, usable(*s, s->interactable));
+  if (auto* f = g.get<InputField>()) {
+    it.hasLabel = true;
+    it.label = f->text;
+    return item(ScreenItem::Input, usable(*f, f->interactable));
+  }
+  if (held) {
+    withLabel(g);
+    return item(ScreenItem::Hold, true);
+  }
+  if (auto* s = g.get<Scrollbar>(); s && s->enabled()) return item(ScreenItem::Scrollbar, false);
+  if (auto* t = g.get<Text>(); t && t->enabled()) {
+    it.hasLabel = true;
+    it.label = t->text;
+    return item(ScreenItem::Text, false);
+  }
+  if (auto* i = g.get<Image>(); i && i->enabled()) return item(ScreenItem::Panel, false);
+  return std::nullopt;
 }
 
-// What `show` prints, walked once for printing and numbering alike.
-struct Screen {
-  std::string text;
-  std::vector<GameObject*> numbered;
-};
+std::string lineOf(const ScreenItem& it) {
+  const GameObject& g = *it.object;
+  std::string s = "[";
+  s += kindName(it.kind);
+  s += "] ";
+  s += g.name();
+  if (it.hasLabel) {
+    s += ' ';
+    s += quote(it.label);
+  }
+  switch (it.kind) {
+    case ScreenItem::Button:
+      if (it.held) s += " (hold or press)";
+      break;
+    case ScreenItem::Toggle:
+      s += g.get<Toggle>()->isOn ? " on" : " off";
+      break;
+    case ScreenItem::Slider:
+      s += ' ';
+      s += formatGeneral(g.get<Slider>()->value);
+      break;
+    case ScreenItem::Scrollbar:
+      s += ' ';
+      s += formatGeneral(g.get<Scrollbar>()->value);
+      break;
+    case ScreenItem::Panel:
+      if (const float fill = g.get<Image>()->fillAmount; fill < 1.f) {
+        s += " fill ";
+        s += formatGeneral(fill);
+      }
+      break;
+    default:
+      break;
+  }
+  // The widgets that can refuse input say so when they do.
+  const bool refusable = it.kind == ScreenItem::Button || it.kind == ScreenItem::Toggle ||
+                         it.kind == ScreenItem::Slider || it.kind == ScreenItem::Input;
+  if (refusable && !it.number) s += " (unclickable)";
+  return s;
+}
 
-void showUnder(GameObject& g, int depth, std::set<const GameObject*>& labels, Screen& out) {
+// What `show` prints, walked once for printing, numbering and drawing alike.
+void showUnder(GameObject& g, int depth, std::set<const GameObject*>& labels, std::vector<ScreenItem>& out,
+               int& numbered) {
   if (!g.activeInHierarchy() || g.destroyed()) return;
   int childDepth = depth;
   if (!labels.count(&g)) {
-    WidgetLine line = widgetLine(g, labels);
-    if (!line.text.empty()) {
-      out.text += std::string(size_t(depth) * 2, ' ');
-      if (line.numbered) {
-        out.numbered.push_back(&g);
-        out.text += "[" + std::to_string(out.numbered.size()) + "] ";
-      }
-      out.text += line.text + "\n";
+    if (std::optional<ScreenItem> item = widgetItem(g, labels)) {
+      item->depth = depth;
+      if (item->number) item->number = ++numbered;
+      out.push_back(std::move(*item));
       childDepth = depth + 1;
     }
   }
-  for (auto& c : g.children()) showUnder(*c, childDepth, labels, out);
+  for (auto& c : g.children()) showUnder(*c, childDepth, labels, out, numbered);
 }
 
-void findCanvases(GameObject& g, Screen& out) {
+void findCanvases(GameObject& g, std::vector<ScreenItem>& out, int& numbered) {
   if (!g.activeInHierarchy() || g.destroyed()) return;
   if (auto* c = g.get<Canvas>(); c && c->enabled()) {
     // A canvas whose panels are all hidden shows nothing, so it is not listed either.
-    const size_t start = out.text.size();
-    out.text += "[canvas] " + g.name() + "\n";
-    const size_t header = out.text.size();
+    ScreenItem head;
+    head.kind = ScreenItem::Canvas;
+    head.object = &g;
+    out.push_back(head);
+    const size_t header = out.size();
     std::set<const GameObject*> labels;
-    for (auto& ch : g.children()) showUnder(*ch, 1, labels, out);
-    if (out.text.size() == header) out.text.resize(start);
+    for (auto& ch : g.children()) showUnder(*ch, 1, labels, out, numbered);
+    if (out.size() == header) out.pop_back();
     return;
   }
-  for (auto& ch : g.children()) findCanvases(*ch, out);
-}
-
-Screen screenOf(Engine& e) {
-  Screen s;
-  for (Realm r : {Realm::Scene, Realm::Persistent})
-    for (auto& root : e.roots(r)) findCanvases(*root, s);
-  return s;
+  for (auto& ch : g.children()) findCanvases(*ch, out, numbered);
 }
 
 std::string objectLine(const GameObject& g) {
@@ -124,18 +163,48 @@ std::string objectLine(const GameObject& g) {
 
 }  // namespace
 
+std::vector<ScreenItem> screenItems(Engine& e) {
+  std::vector<ScreenItem> items;
+  int numbered = 0;
+  for (Realm r : {Realm::Scene, Realm::Persistent})
+    for (auto& root : e.roots(r)) findCanvases(*root, items, numbered);
+  return items;
+}
+
+const char* kindName(ScreenItem::Kind k) {
+  switch (k) {
+    case ScreenItem::Canvas: return "canvas";
+    case ScreenItem::Panel: return "panel";
+    case ScreenItem::Text: return "text";
+    case ScreenItem::Button: return "button";
+    case ScreenItem::Toggle: return "toggle";
+    case ScreenItem::Slider: return "slider";
+    case ScreenItem::Input: return "input";
+    case ScreenItem::Hold: return "hold";
+    case ScreenItem::Scrollbar: return "scrollbar";
+  }
+  return "panel";
+}
+
 void printScreen(Engine& e, std::ostream& out) {
-  Screen s = screenOf(e);
-  if (s.text.empty()) {
+  const std::vector<ScreenItem> items = screenItems(e);
+  if (items.empty()) {
     out << (e.activeSceneName().empty() ? "(no scene loaded)"
                                         : "(scene " + e.activeSceneName() + " shows no UI)")
         << "\n";
   }
-  out << s.text;
+  for (const ScreenItem& it : items) {
+    out << std::string(size_t(it.depth) * 2, ' ');
+    if (it.number) out << "[" << it.number << "] ";
+    out << lineOf(it) << "\n";
+  }
 }
 
 std::vector<GameObject*> numberedWidgets(Engine& e) {
-  return screenOf(e).numbered;
+  std::vector<GameObject*> out;
+  for (const ScreenItem& it : screenItems(e))
+    if (it.number) out.push_back(it.object);
+  return out;
 }
 
 bool isHoldable(const GameObject& g) {

@@ -25,6 +25,21 @@ void printScreen(Engine& e, std::ostream& out);
 
 // The widgets printScreen numbers, in its order (the first is number 1).
 std::vector<GameObject*> numberedWidgets(Engine& e);
+
+// One line of printScreen as data, for views that draw the screen rather than print it.
+struct ScreenItem {
+  enum Kind { Canvas, Panel, Text, Button, Toggle, Slider, Input, Hold, Scrollbar };
+  Kind kind = Panel;
+  GameObject* object = nullptr;
+  int depth = 0;      // the indent printScreen gives it: 0 for a canvas
+  int number = 0;     // its number among the widgets that take input now; 0 when it takes none
+  bool held = false;  // a button that is also held down (pedals)
+  bool hasLabel = false;
+  std::string label;  // a button's, toggle's or held control's label; a text's text; a field's text
+};
+// Every line printScreen prints, in its order.
+std::vector<ScreenItem> screenItems(Engine& e);
+const char* kindName(ScreenItem::Kind k);
 // Whether the player can act on the object's widget now: a clickable button or toggle, a slider or
 // input field that takes input, or a held control; all only when shown.
 bool acceptsInput(const GameObject& g);
