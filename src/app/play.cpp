@@ -198,6 +198,27 @@ std::string defaultSavePath() {
   return "";
 }
 
+std::unique_ptr<ProgressStore> openSave(const std::string& path, bool fresh, std::ostream& out) {
+  std::unique_ptr<ProgressStore> store;
+  std::error_code ec;
+  std::string notice;
+  if (fresh && fs::exists(path, ec)) {
+    // Opened first so that a save another game holds is refused, not moved from under it. An
+    // unreadable save is moved aside by the opening itself, which then starts the fresh save
+    // wanted: moving that one too would leave an empty second copy.
+    store = ProgressStore::openFile(path, &notice);
+    if (notice.empty()) {
+      store->close();
+      store.reset();
+      const std::string backup = ProgressStore::moveAside(path, "before-fresh");
+      out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
+    }
+  }
+  if (!store) store = ProgressStore::openFile(path, &notice);
+  if (!notice.empty()) out << notice << "\n";
+  return store;
+}
+
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal) {
   const std::string path = opt.savePath.empty() ? defaultSavePath() : opt.savePath;
@@ -207,22 +228,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   }
   std::unique_ptr<ProgressStore> store;
   try {
-    std::error_code ec;
-    std::string notice;
-    if (opt.fresh && fs::exists(path, ec)) {
-      // Opened first so that a save another game holds is refused, not moved from under it. An
-      // unreadable save is moved aside by the opening itself, which then starts the fresh save
-      // wanted: moving that one too would leave an empty second copy.
-      store = ProgressStore::openFile(path, &notice);
-      if (notice.empty()) {
-        store->close();
-        store.reset();
-        const std::string backup = ProgressStore::moveAside(path, "before-fresh");
-        out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
-      }
-    }
-    if (!store) store = ProgressStore::openFile(path, &notice);
-    if (!notice.empty()) out << notice << "\n";
+    store = openSave(path, opt.fresh, out);
   } catch (const StoreError& e) {
     out << "ridgeline: " << e.what() << "\n";
     return 1;

@@ -1,7 +1,10 @@
 #pragma once
 // The game at a prompt: commands typed (or piped in) one per line, the screen shown after each.
 #include <iosfwd>
+#include <memory>
 #include <string>
+
+#include "engine/store.h"
 
 namespace rl::content {
 class ContentLibrary;
@@ -21,6 +24,11 @@ struct PlayOptions {
 // The player's save: $XDG_DATA_HOME/ridgeline/save.db, else ~/.local/share/ridgeline/save.db.
 // Empty when neither folder is known.
 std::string defaultSavePath();
+
+// Opens the save a game runs on. With fresh, an old save is moved aside first and `out` is told
+// where; a save that could not be read is moved aside by the opening, with a notice. Throws
+// StoreError when another game holds the save.
+std::unique_ptr<ProgressStore> openSave(const std::string& path, bool fresh, std::ostream& out);
 
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal);
