@@ -11,6 +11,7 @@
 #include "app/monkey.h"
 #include "app/play.h"
 #include "app/scenario.h"
+#include "app/serve.h"
 #include "app/screen.h"
 #include "app/session.h"
 #include "app/targets.h"
@@ -168,6 +169,18 @@ int main(int argc, char** argv) {
   playCmd->add_option("--record", po.recordPath,
                       "write the session as a scenario script that `ridgeline run` replays to the same end");
 
+  ServeOptions so;
+  CLI::App* serveCmd = app.add_subcommand("serve", "play the game in a web browser (a page served on this machine)");
+  contentOption(serveCmd);
+  serveCmd->add_option("--port", so.port, "the port (default 8080; 0: any free port)")->check(CLI::Range(0, 65535));
+  serveCmd->add_option("--host", so.host, "the address to listen on (default 127.0.0.1: this machine only)");
+  serveCmd->add_option("--save", so.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)")
+      ->check(CLI::Validator(
+          [](std::string& p) { return p.empty() ? std::string("the save path is empty") : std::string(); },
+          "PATH"));
+  serveCmd->add_flag("--fresh", so.fresh, "start from an empty save; the old one is moved aside, not deleted");
+  serveCmd->add_flag("--verbose", so.verbose, "print the game's log as it happens");
+
   std::vector<std::string> files;
   bool verbose = false;
   CLI::App* runCmd =
@@ -212,12 +225,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     CLI::App* where = &app;
-    for (CLI::App* sub : {playCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, helpCmd})
+    for (CLI::App* sub : {playCmd, serveCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, helpCmd})
       if (sub->parsed()) where = sub;
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
-      why = "unknown command '" + app.remaining()[0] + "' (commands: play, run, demo, inspect, monkey, help)";
+      why = "unknown command '" + app.remaining()[0] + "' (commands: play, serve, run, demo, inspect, monkey, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
@@ -231,6 +244,7 @@ int main(int argc, char** argv) {
     po.colour = ::isatty(1) && !(noColor && *noColor);
     return play(*lib, po, std::cin, std::cout, ::isatty(0));
   }
+  if (serveCmd->parsed()) return serve(*lib, so, std::cout);
   if (runCmd->parsed()) return runFiles(*lib, files, verbose);
   if (demoCmd->parsed()) return demo(*lib, demoOpt);
   if (monkeyCmd->parsed()) {

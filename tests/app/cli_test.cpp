@@ -84,7 +84,7 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
     EXPECT_TRUE(has(r.out, "Usage")) << args << "\n" << r.out;
   }
   EXPECT_TRUE(has(ridgeline("bogus").out,
-                  "ridgeline: unknown command 'bogus' (commands: play, run, demo, inspect, monkey, help)\n"));
+                  "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {

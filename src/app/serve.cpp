@@ -1,0 +1,430 @@
+#include "app/serve.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "app/content_api.h"
+#include "app/errors.h"
+#include "app/game_view.h"
+#include "app/play.h"
+#include "app/scenario.h"
+#include "app/session.h"
+#include "app/web_input.h"
+#include "app/web_snapshot.h"
+
+namespace rl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a request waits for the game to take its input before it is told the game is busy.
+constexpr auto kInputWait = std::chrono::seconds(5);
+// How often an idle event stream says it is still there, so that a page gone away is noticed.
+constexpr auto kHeartbeat = std::chrono::seconds(1);
+// Enough workers for ten pages, each with its event stream and a few kept-alive connections.
+constexpr size_t kWorkers = 64;
+constexpr size_t kMostBody = 64 * 1024;
+
+const char* mimeOf(const fs::path& p) {
+  static const std::map<std::string, const char*> types = {
+      {".html", "text/html; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"}, {".svg", "image/svg+xml"},
+      {".png", "image/png"}, {".ico", "image/x-icon"}, {".json", "application/json"}};
+  auto it = types.find(p.extension().string());
+  return it == types.end() ? nullptr : it->second;
+}
+
+struct StaticFile {
+  std::string body;
+  const char* mime;
+};
+
+// Every file of the page, read once: the server answers from this table and from nothing else on
+// disk, so no request can name a file outside it, and a folder is never listed.
+std::map<std::string, StaticFile> readPage(const std::string& dir) {
+  std::map<std::string, StaticFile> files;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(dir, ec);
+  if (ec || !fs::is_directory(root, ec)) throw std::runtime_error("the page's folder " + dir + " is missing");
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    // Links could lead anywhere; only plain files that sit in the folder are served.
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const char* mime = mimeOf(it->path());
+    if (!mime) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    files["/" + fs::relative(it->path(), root).generic_string()] = {body.str(), mime};
+  }
+  if (!files.count("/index.html")) throw std::runtime_error("the page's folder " + dir + " has no index.html");
+  files["/"] = files["/index.html"];
+  return files;
+}
+
+std::string errorJson(const std::string& why) {
+  return nlohmann::json({{"error", why}}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string defaultWebDir(const std::string& contentDir) {
+  return (fs::path(contentDir) / ".." / "web").lexically_normal().string();
+}
+
+struct GameServer::Impl {
+  const content::ContentLibrary& lib;
+  ServeOptions opt;
+  std::ostream& log;
+  httplib::Server http;
+  std::map<std::string, StaticFile> page;
+  int port = -1;
+  std::thread listener, game;
+
+  // Handed from the HTTP threads to the game thread.
+  struct Reply {
+    int status = 200;
+    std::string body;
+  };
+  struct Job {
+    std::vector<Token> words;
+    std::promise<Reply> done;
+  };
+  std::mutex m;
+  std::condition_variable wake;       // the game thread: input, a page, or stop
+  std::condition_variable published;  // the event streams: a new snapshot, or closing
+  std::deque<std::unique_ptr<Job>> jobs;
+  int viewers = 0;
+  bool stopping = false;
+  bool closing = false;
+  std::shared_ptr<const std::string> snapshot = std::make_shared<const std::string>("{}");
+  uint64_t snapshotSeq = 0;
+  std::atomic<bool> quit{false};
+  std::promise<std::string> started;  // the game thread's start-up: "" or what failed
+
+  Impl(const content::ContentLibrary& l, ServeOptions o, std::ostream& lg) : lib(l), opt(std::move(o)), log(lg) {}
+
+  // ---- the game thread: the only one that touches the engine -------------------------------------
+
+  void runGame(std::unique_ptr<ProgressStore> store) {
+    std::ostringstream quiet;
+    SessionOptions so;
+    so.out = opt.verbose ? &log : &quiet;
+    so.verbose = opt.verbose;
+    so.store = std::move(store);
+    std::unique_ptr<Session> session;
+    try {
+      session = std::make_unique<Session>(lib, std::move(so));
+      session->launch();
+      // The first frame runs the scene's start-up, so the first page sees the screen it opens with.
+      session->frame();
+    } catch (const std::exception& e) {
+      started.set_value(std::string("the game did not start: ") + e.what());
+      return;
+    }
+    Scenario scenario(*session);
+    StatusBoard board;
+    LoopFigures figures;
+    std::deque<Clock::time_point> recent;  // frame times in the last second
+    const auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(session->engine().time.frameDuration));
+    auto publish = [&] {
+      const Clock::time_point now = Clock::now();
+      while (!recent.empty() && recent.front() <= now - std::chrono::seconds(1)) recent.pop_front();
+      figures.fps = double(recent.size());
+      auto snap = std::make_shared<const std::string>(buildSnapshot(*session, board, figures));
+      std::lock_guard lock(m);
+      snapshot = std::move(snap);
+      ++snapshotSeq;
+      published.notify_all();
+    };
+    auto fault = [&](const std::string& why) {
+      figures.fault = why;
+      log << "ridgeline serve: " << why << std::endl;
+    };
+    publish();
+    started.set_value("");
+
+    Clock::time_point next = Clock::now();
+    std::unique_lock lock(m);
+    while (true) {
+      if (viewers == 0)
+        wake.wait(lock, [&] { return stopping || !jobs.empty() || viewers != figures.viewers; });
+      else
+        wake.wait_until(lock, next, [&] { return stopping || !jobs.empty() || viewers != figures.viewers; });
+      if (stopping) break;
+      std::deque<std::unique_ptr<Job>> todo;
+      todo.swap(jobs);
+      // A page come or gone changes what the state says even when no frame runs.
+      bool changed = !todo.empty() || figures.viewers != viewers;
+      figures.viewers = viewers;
+      figures.running = viewers > 0;
+      lock.unlock();
+
+      for (auto& job : todo) job->done.set_value(apply(scenario, job->words));
+      if (changed && !figures.running) {
+        // No frame comes to commit what the input wrote while no page watches.
+        try {
+          session->engine().store().commit();
+        } catch (const std::exception& e) {
+          fault(e.what());
+        }
+      }
+      const Clock::time_point now = Clock::now();
+      if (figures.running && now >= next) {
+        // After a pause, or a frame that took too long, pacing starts again from now instead of
+        // running frames back to back to catch up.
+        next = next + step < now - step ? now + step : next + step;
+        try {
+          session->frame();
+        } catch (const std::exception& e) {
+          fault(e.what());
+        }
+        recent.push_back(now);
+        changed = true;
+        if (session->engine().platform.quitRequested()) quit = true;
+      } else if (!figures.running) {
+        recent.clear();
+        next = now;
+      }
+      if (changed) publish();
+      lock.lock();
+      if (quit) break;
+    }
+    for (auto& job : jobs) job->done.set_value({503, errorJson("the game has stopped")});
+    jobs.clear();
+    lock.unlock();
+    try {
+      session->shutdown();
+    } catch (const std::exception& e) {
+      log << "ridgeline serve: " << e.what() << std::endl;
+    }
+  }
+
+  static Reply apply(Scenario& scenario, const std::vector<Token>& words) {
+    try {
+      scenario.execute(words);
+      return {200, nlohmann::json({{"ok", true}, {"frame", scenario.session().framesRun()}}).dump()};
+    } catch (const ScriptError& e) {
+      return {400, errorJson(e.what())};
+    } catch (const std::exception& e) {
+      // The request was sound; the game's content failed under it.
+      return {500, errorJson(e.what())};
+    }
+  }
+
+  // ---- the HTTP threads ------------------------------------------------------------------------
+
+  Reply submit(std::vector<Token> words) {
+    auto job = std::make_unique<Job>();
+    job->words = std::move(words);
+    std::future<Reply> reply = job->done.get_future();
+    {
+      std::lock_guard lock(m);
+      if (stopping || quit) return {503, errorJson("the game has stopped")};
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+    if (reply.wait_for(kInputWait) != std::future_status::ready)
+      return {503, errorJson("the game did not take the input in time")};
+    return reply.get();
+  }
+
+  std::shared_ptr<const std::string> latest(uint64_t* seq = nullptr) {
+    std::lock_guard lock(m);
+    if (seq) *seq = snapshotSeq;
+    return snapshot;
+  }
+
+  // A page connected: frames run until its stream ends (the object goes with the last copy of the
+  // stream's provider).
+  struct Viewer {
+    Impl& impl;
+    uint64_t seen = 0;
+    explicit Viewer(Impl& i) : impl(i) {
+      {
+        std::lock_guard lock(impl.m);
+        ++impl.viewers;
+      }
+      impl.wake.notify_one();
+    }
+    ~Viewer() {
+      {
+        std::lock_guard lock(impl.m);
+        --impl.viewers;
+      }
+      impl.wake.notify_one();
+    }
+  };
+
+  // One event: the newest snapshot when there is one the page has not had, else a heartbeat.
+  bool streamOnce(Viewer& v, httplib::DataSink& sink) {
+    std::shared_ptr<const std::string> snap;
+    {
+      std::unique_lock lock(m);
+      published.wait_for(lock, kHeartbeat, [&] { return closing || snapshotSeq != v.seen; });
+      if (closing) return false;
+      if (snapshotSeq != v.seen) {
+        v.seen = snapshotSeq;
+        snap = snapshot;
+      }
+    }
+    if (!sink.is_writable()) return false;
+    if (!snap) return sink.write(": still here\n\n", 14);
+    std::string event = "data: ";
+    event.reserve(snap->size() + 8);
+    event += *snap;
+    event += "\n\n";
+    return sink.write(event.data(), event.size());
+  }
+
+  void routes() {
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    http.set_payload_max_length(kMostBody);
+    http.set_keep_alive_timeout(2);
+
+    http.Get("/state", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(*latest(), "application/json");
+    });
+    http.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
+      auto viewer = std::make_shared<Viewer>(*this);
+      res.set_header("Cache-Control", "no-store");
+      res.set_chunked_content_provider(
+          "text/event-stream",
+          [this, viewer](size_t, httplib::DataSink& sink) { return streamOnce(*viewer, sink); });
+    });
+    http.Post("/input", [this](const httplib::Request& req, httplib::Response& res) {
+      InputRequest in = parseInput(req.body);
+      Reply r = in.error.empty() ? submit(std::move(in.words)) : Reply{400, errorJson(in.error)};
+      res.status = r.status;
+      res.set_content(r.body, "application/json");
+    });
+    // The page's files, and nothing else.
+    http.Get(R"(/[A-Za-z0-9_./-]*)", [this](const httplib::Request& req, httplib::Response& res) {
+      auto it = page.find(req.path);
+      if (it == page.end()) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain");
+        return;
+      }
+      res.set_header("Cache-Control", "no-cache");
+      res.set_content(it->second.body, it->second.mime);
+    });
+    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain");
+    });
+  }
+};
+
+GameServer::GameServer(const content::ContentLibrary& lib, ServeOptions opt, std::ostream& log)
+    : impl_(std::make_unique<Impl>(lib, std::move(opt), log)) {}
+
+GameServer::~GameServer() { stop(); }
+
+void GameServer::start(std::unique_ptr<ProgressStore> store) {
+  Impl& s = *impl_;
+  s.page = readPage(s.opt.webDir.empty() ? defaultWebDir(s.lib.dir()) : s.opt.webDir);
+  s.routes();
+  if (s.opt.port == 0) {
+    s.port = s.http.bind_to_any_port(s.opt.host);
+  } else {
+    s.port = s.http.bind_to_port(s.opt.host, s.opt.port) ? s.opt.port : -1;
+  }
+  if (s.port < 0)
+    throw std::runtime_error("cannot listen on " + s.opt.host + ":" + std::to_string(s.opt.port) +
+                             " (is the port in use, or the address not this machine's?)");
+  std::future<std::string> up = s.started.get_future();
+  s.game = std::thread([&s, st = std::move(store)]() mutable { s.runGame(std::move(st)); });
+  if (std::string why = up.get(); !why.empty()) {
+    s.game.join();
+    s.http.stop();
+    throw std::runtime_error(why);
+  }
+  s.listener = std::thread([&s] { s.http.listen_after_bind(); });
+}
+
+int GameServer::port() const { return impl_->port; }
+
+bool GameServer::gameQuit() const { return impl_->quit; }
+
+void GameServer::stop() {
+  Impl& s = *impl_;
+  {
+    std::lock_guard lock(s.m);
+    s.closing = true;
+  }
+  s.published.notify_all();
+  if (s.listener.joinable()) {
+    s.http.stop();
+    s.listener.join();
+  }
+  {
+    std::lock_guard lock(s.m);
+    s.stopping = true;
+  }
+  s.wake.notify_all();
+  if (s.game.joinable()) s.game.join();
+}
+
+int serve(const content::ContentLibrary& lib, const ServeOptions& opt, std::ostream& out) {
+  const std::string path = opt.savePath.empty() ? defaultSavePath() : opt.savePath;
+  if (path.empty()) {
+    out << "ridgeline: no place for the save: neither XDG_DATA_HOME nor HOME is set; give --save PATH\n";
+    return 2;
+  }
+  std::unique_ptr<ProgressStore> store;
+  try {
+    store = openSave(path, opt.fresh, out);
+  } catch (const StoreError& e) {
+    out << "ridgeline: " << e.what() << "\n";
+    return 1;
+  }
+  // The signals that end the serving are taken by this thread alone, waiting for them below: the
+  // threads started from here inherit the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A page gone mid-write must not end the game.
+  signal(SIGPIPE, SIG_IGN);
+
+  GameServer server(lib, opt, out);
+  try {
+    server.start(std::move(store));
+  } catch (const std::exception& e) {
+    out << "ridgeline: " << e.what() << "\n";
+    return 2;
+  }
+  const std::string host = opt.host.find(':') != std::string::npos ? "[" + opt.host + "]" : opt.host;
+  out << "Ridgeline " << RIDGELINE_VERSION << " is served at http://" << host << ":" << server.port()
+      << "/ (save: " << path << "). Open it in a browser; Ctrl-C stops the game." << std::endl;
+  while (!server.gameQuit()) {
+    const timespec tick{0, 200'000'000};
+    if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) break;
+  }
+  if (server.gameQuit()) out << "The game quit.\n";
+  server.stop();
+  out << "Saved to " << path << "." << std::endl;
+  return 0;
+}
+
+}  // namespace rl::app

@@ -1,0 +1,252 @@
+// The browser front end's API, through an HTTP client as the page uses it: the state's shape, each
+// input action, the refusals, the page's files and nothing else, the event stream that runs the game.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/content_api.h"
+#include "app/serve.h"
+#include "app/session.h"
+#include "app/targets.h"
+#include "app/web_snapshot.h"
+
+namespace rl::app {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const content::ContentLibrary& probeContent() {
+  static auto lib = content::ContentLibrary::open(RIDGELINE_FIXTURES "/app_probe");
+  return *lib;
+}
+
+const std::string kWeb = RIDGELINE_SOURCE_CONTENT_DIR "/../web";
+
+class ServeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServeOptions opt;
+    opt.port = 0;
+    opt.webDir = kWeb;
+    server = std::make_unique<GameServer>(probeContent(), opt, log);
+    server->start(ProgressStore::inMemory());
+    client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    client->set_read_timeout(10);
+  }
+
+  json state() {
+    auto r = client->Get("/state");
+    EXPECT_TRUE(r);
+    if (!r) return json::object();
+    EXPECT_EQ(r->status, 200);
+    return json::parse(r->body);
+  }
+
+  httplib::Result post(const std::string& body) { return client->Post("/input", body, "application/json"); }
+
+  static const json* item(const json& s, const std::string& path) {
+    for (const json& i : s["ui"])
+      if (i["path"] == path) return &i;
+    return nullptr;
+  }
+
+  std::ostringstream log;
+  std::unique_ptr<GameServer> server;
+  std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(ServeTest, StateIsTheVisibleUiWithTheFiguresOfTheRun) {
+  const json s = state();
+  EXPECT_EQ(s["scene"], "Main");
+  EXPECT_EQ(s["frame"], 1);  // the start-up frame, then nothing while no page watches
+  EXPECT_EQ(s["running"], false);
+  EXPECT_EQ(s["viewers"], 0);
+  EXPECT_TRUE(s["hud"].contains("coins"));
+  EXPECT_TRUE(s["hud"].contains("gems"));
+  ASSERT_TRUE(s["ui"].is_array());
+  EXPECT_EQ(s["ui"][0]["kind"], "canvas");
+
+  const json* play = item(s, "Canvas/Menu/Play");
+  ASSERT_TRUE(play);
+  EXPECT_EQ((*play)["kind"], "button");
+  EXPECT_EQ((*play)["label"], "PLAY");
+  EXPECT_EQ((*play)["clickable"], true);
+  EXPECT_EQ((*play)["number"], 1);
+  const json* locked = item(s, "Canvas/Menu/Locked");
+  ASSERT_TRUE(locked);
+  EXPECT_EQ((*locked)["clickable"], false);
+  EXPECT_FALSE(locked->contains("number"));
+  const json* volume = item(s, "Canvas/Menu/Volume");
+  ASSERT_TRUE(volume);
+  EXPECT_EQ((*volume)["kind"], "slider");
+  EXPECT_TRUE(volume->contains("min") && volume->contains("max") && volume->contains("value"));
+  EXPECT_EQ(item(s, "Canvas/Menu/Secret"), nullptr);  // inactive: not on screen
+  EXPECT_EQ(item(s, "Canvas/Hud/Score"), nullptr);
+}
+
+TEST_F(ServeTest, EachInputActsAsItsScenarioCommand) {
+  struct Case {
+    const char* body;
+    std::function<void(const json&)> check;
+  };
+  const Case cases[] = {
+      {R"({"action":"press","target":"Canvas/Menu/Close"})",
+       [](const json& s) { EXPECT_EQ(item(s, "Canvas/Menu/Fuel"), nullptr); }},
+      {R"({"action":"slide","target":"Canvas/Menu/Volume","value":0.25})",
+       [](const json& s) { EXPECT_FLOAT_EQ((*item(s, "Canvas/Menu/Volume"))["value"].get<float>(), 0.25f); }},
+      {R"({"action":"toggle","target":"Canvas/Menu/Sound","on":true})",
+       [](const json& s) { EXPECT_EQ((*item(s, "Canvas/Menu/Sound"))["on"], true); }},
+      {R"({"action":"type","target":"Canvas/Menu/Nick","text":"ace rider"})",
+       [](const json& s) { EXPECT_EQ((*item(s, "Canvas/Menu/Nick"))["label"], "ace rider"); }},
+      {R"({"action":"press","target":"1"})", nullptr},  // the first numbered widget, as `press 1`
+      {R"({"action":"press-op","op":"AppProbe.Add"})", nullptr},
+      {R"({"action":"hold","target":"Rider"})", nullptr},
+      {R"({"action":"release","target":"Rider"})", nullptr},
+      {R"({"action":"key","key":"left shift","down":true})", nullptr},
+      {R"({"action":"key","key":"left shift","down":false})", nullptr},
+      {R"({"action":"touch","dx":3,"dy":-1.5})", nullptr},
+      {R"({"action":"touch","lift":true})", nullptr},
+      {R"({"action":"axis","name":"Horizontal","value":-1})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto r = post(c.body);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(json::parse(r->body)["ok"], true);
+    if (c.check) c.check(state());
+  }
+}
+
+TEST_F(ServeTest, BadInputIsRefusedWithItsReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{press", "not JSON"},
+      {R"(["press"])", "not a JSON object"},
+      {R"({"target":"Canvas/Menu/Play"})", "no \"action\""},
+      {R"({"action":"fly"})", "unknown action 'fly'"},
+      {R"({"action":"call","target":"AppProbe.Add"})", "unknown action 'call'"},
+      {R"({"action":"press"})", "\"target\" is missing"},
+      {R"({"action":"press","target":7})", "not a string"},
+      {R"({"action":"slide","target":"Canvas/Menu/Volume","value":"half"})", "not a number"},
+      {R"({"action":"toggle","target":"Canvas/Menu/Sound","on":"yes"})", "not true or false"},
+      {R"({"action":"key","key":"hyperspace","down":true})", "no key is named 'hyperspace'"},
+      {R"({"action":"press","target":"Canvas/Menu/Nowhere"})", "Nowhere"},
+      {R"({"action":"press","target":"Canvas/Menu/Locked"})", "unclickable"},
+      {R"({"action":"press","target":"Canvas/Menu/Secret"})", "hidden"},
+      {R"({"action":"slide","target":"Canvas/Menu/Play","value":1})", "has no Slider"},
+  };
+  for (const auto& [body, why] : cases) {
+    SCOPED_TRACE(body);
+    auto r = post(body);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    const json j = json::parse(r->body, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r->body;
+    EXPECT_NE(j.value("error", "").find(why), std::string::npos) << r->body;
+  }
+  // Refused input changed nothing: the locked button's 100 and the secret's 1000 never counted.
+  EXPECT_NE(item(state(), "Canvas/Menu/Fuel"), nullptr);
+}
+
+TEST_F(ServeTest, ServesThePageAndNothingElse) {
+  for (const char* path : {"/", "/index.html", "/app.js", "/style.css"}) {
+    auto r = client->Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 200) << path;
+  }
+  EXPECT_NE(client->Get("/")->get_header_value("Content-Type").find("text/html"), std::string::npos);
+  for (const char* path : {"/../CMakeLists.txt", "/%2e%2e/CMakeLists.txt", "/..%2fCMakeLists.txt", "/web/",
+                           "/web", "/nothing.js", "//etc/passwd", "/index.html/", "/.", "/state/x"}) {
+    auto r = client->Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_GE(r->status, 400) << path;
+    EXPECT_EQ(r->body.find("<html"), std::string::npos) << path;
+  }
+}
+
+TEST_F(ServeTest, FramesRunWhileAPageWatchesAndStopWhenItLeaves) {
+  std::vector<uint64_t> frames;
+  bool running = false;
+  std::string buffer;
+  // A page: the stream is read until a second of frames has come, then closed.
+  httplib::Client page("127.0.0.1", server->port());
+  page.set_read_timeout(10);
+  auto r = page.Get("/events", [&](const char* data, size_t len) {
+    buffer.append(data, len);
+    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos; buffer.erase(0, end + 2)) {
+      const std::string event = buffer.substr(0, end);
+      if (event.rfind("data: ", 0) != 0) continue;
+      const json s = json::parse(event.substr(6));
+      frames.push_back(s["frame"].get<uint64_t>());
+      running = running || s["running"].get<bool>();
+    }
+    return frames.size() < 60;
+  });
+  ASSERT_GE(frames.size(), 60u);
+  EXPECT_TRUE(running);
+  EXPECT_GT(frames.back(), frames.front());
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_GE(frames[i], frames[i - 1]);
+
+  // Gone: the game pauses (bounded wait for the server to notice the closed stream).
+  json s;
+  for (int i = 0; i < 100; ++i) {
+    s = state();
+    if (!s["running"].get<bool>()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(s["running"], false);
+  const uint64_t paused = s["frame"];
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(state()["frame"], paused);
+}
+
+TEST(Serve, ASaveAnotherGameHoldsIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("ridgeline-serve-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string path = (dir / "save.db").string();
+  {
+    auto held = ProgressStore::openFile(path);
+    ServeOptions opt;
+    opt.port = 0;
+    opt.savePath = path;
+    opt.webDir = kWeb;
+    std::ostringstream out;
+    EXPECT_EQ(serve(probeContent(), opt, out), 1);
+    EXPECT_NE(out.str().find("ridgeline: "), std::string::npos) << out.str();
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Serve, TheWorldOfAGameplayLevelIsItsShapesAroundThePlayer) {
+  auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
+  Session s(*lib, SessionOptions{});
+  ProgressStore& store = s.engine().store();
+  store.setInt(resolveKey(s.engine(), "@_selectedLevelNo"), 1);
+  s.loadScene("GamePlay");
+  s.frames(5);
+  const json world = worldJson(s.engine());
+  ASSERT_TRUE(world.is_object());
+  std::set<std::string> kinds;
+  for (const json& o : world["objects"]) {
+    kinds.insert(o["kind"].get<std::string>());
+    EXPECT_TRUE(o.contains("poly") || (o.contains("x") && o.contains("r"))) << o.dump();
+  }
+  for (const char* k : {"ground", "vehicle", "wheel", "coin", "gem", "checkpoint", "stunt"})
+    EXPECT_TRUE(kinds.count(k)) << k;
+  // The menu has no rider: no world.
+  s.loadScene("MainMenu");
+  s.frames(2);
+  EXPECT_TRUE(worldJson(s.engine()).is_null());
+}
+
+}  // namespace
+}  // namespace rl::app
