@@ -6,7 +6,10 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/audio.h"
+#include "engine/render.h"
 #include "game/riding/nitro.h"
+#include "game/riding/stunt_effects.h"
 #include "game/riding/stunt_triggers.h"
 #include "game/riding/track_props.h"
 #include "game/riding/vehicle_swap.h"
@@ -266,6 +269,34 @@ TEST_F(Riding, Props) {
   EXPECT_FALSE(hen->destroyed());
   e.frames(3);
   EXPECT_EQ(e.find("Hen"), nullptr);
+}
+
+TEST_F(Riding, CheerForAnyColliderAndAirScroll) {
+  rl::GameObject* zone = e.create("Cheer");
+  auto* source = zone->add<rl::AudioSource>();
+  auto* cheer = zone->add<game::StuntSoundsScript>();
+  auto clip = std::make_unique<rl::AudioClip>();
+  clip->setName("Woo");
+  cheer->waooClip = static_cast<rl::AudioClip*>(e.addAsset(std::move(clip)));
+  rl::GameObject* text = e.create("Text");
+  text->setActive(false);
+  cheer->particaltext = text;
+  e.frame();
+  cheer->onTriggerEnter(stranger());
+  EXPECT_TRUE(e.module<rl::AudioSystem>().wasPlayed("Woo"));
+  EXPECT_FLOAT_EQ(source->volume, 0.5f);
+  EXPECT_TRUE(text->activeSelf());
+
+  auto mat = std::make_unique<rl::Material>();
+  mat->textureOffset = {0.7f, 0.2f, 0};
+  rl::Material* m = static_cast<rl::Material*>(e.addAsset(std::move(mat)));
+  rl::GameObject* streak = e.create("Streak");
+  streak->add<rl::MeshRenderer>()->materials = {m};
+  streak->add<game::AirEffectScript>()->speed = 0.05f;
+  e.frame();  // started: the first step 0.1 s later, then every 0.1 s
+  e.frames(6);  // 0.3 s after the start
+  EXPECT_FLOAT_EQ(m->textureOffset.x, 0);
+  EXPECT_NEAR(m->textureOffset.y, 0.2f + 3 * 0.05f, 1e-5);
 }
 
 }  // namespace
