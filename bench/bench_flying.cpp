@@ -17,23 +17,14 @@
 #include "game/flying/levels_handling.h"
 
 #include "alloc_counter.h"
+#include "scene_bench.h"
 
 namespace {
 
 using namespace rl;
 
-const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
-
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
-  return *lib;
-}
-
-size_t countObjects(const Engine& e) {
-  size_t n = 0;
-  e.forEachObject([&](GameObject*) { return ++n > 0; }, true);
-  return n;
-}
+using bench::countObjects;
+using bench::library;
 
 // The first flying level started on the first plane; the plane is on its way to the first ring.
 struct Flight {
@@ -113,28 +104,9 @@ BENCHMARK(BM_FlyingFrame)->Unit(benchmark::kMicrosecond);
 // The first load, with its parse: the content just opened and installed, the menu showing, then
 // GamePlayFly, the menu unloaded inside the timing.
 void BM_FlyingFirstLoad(benchmark::State& state) {
-  size_t objects = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = std::make_unique<Engine>();
-    auto lib = content::ContentLibrary::open(kContent);
-    lib->install(*e);
-    std::string err;
-    if (!e->loadSceneNow("MainMenu", &err)) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.ResumeTiming();
-    if (!e->loadSceneNow("GamePlayFly", &err)) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.PauseTiming();
-    objects = countObjects(*e);
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.counters["objects"] = double(objects);
+  bench::measureFirstLoad(state, "GamePlayFly", [](Engine& e, const content::ContentLibrary&, std::string& err) {
+    return e.loadSceneNow("MainMenu", &err);
+  });
 }
 BENCHMARK(BM_FlyingFirstLoad)->Unit(benchmark::kMillisecond);
 

@@ -24,18 +24,16 @@
 #include "kits/vehicle/vehicle_controller.h"
 
 #include "alloc_counter.h"
+#include "scene_bench.h"
 
 
 namespace {
 
 using namespace rl;
 
-const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
-
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
-  return *lib;
-}
+using bench::countObjects;
+using bench::kContent;
+using bench::library;
 
 // A field of a reflected object read as a string ("" when it has none).
 std::string textField(const Object& o, const char* field) {
@@ -196,12 +194,6 @@ void BM_GamePlayRideFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayRideFrame)->Unit(benchmark::kMicrosecond);
 
-size_t countObjects(const Engine& e) {
-  size_t n = 0;
-  e.forEachObject([&](GameObject*) { return ++n > 0; }, true);
-  return n;
-}
-
 bool inBuild(const Engine& e, const char* scene) {
   return e.sceneIndex(scene) >= 0;
 }
@@ -215,32 +207,9 @@ const char* previousScene(const Engine& e) {
 // the content has one), then GamePlay, the menu unloaded inside the timing. open_install_ms is
 // what came before, outside the timing.
 void BM_GamePlayFirstLoad(benchmark::State& state) {
-  size_t objects = 0;
-  double setupMs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    auto e = std::make_unique<Engine>();
-    auto lib = content::ContentLibrary::open(kContent);
-    lib->install(*e);
-    setupMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::string err;
-    if (!setCareerLevelOne(*e, &err) || (previousScene(*e) && !e->loadSceneNow(previousScene(*e), &err))) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.ResumeTiming();
-    if (!e->loadSceneNow("GamePlay", &err)) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.PauseTiming();
-    objects = countObjects(*e);
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.counters["objects"] = double(objects);
-  state.counters["open_install_ms"] = benchmark::Counter(setupMs, benchmark::Counter::kAvgIterations);
+  bench::measureFirstLoad(state, "GamePlay", [](Engine& e, const content::ContentLibrary&, std::string& err) {
+    return setCareerLevelOne(e, &err) && (!previousScene(e) || e.loadSceneNow(previousScene(e), &err));
+  });
 }
 BENCHMARK(BM_GamePlayFirstLoad)->Unit(benchmark::kMillisecond);
 

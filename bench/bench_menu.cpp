@@ -7,27 +7,18 @@
 
 #include "content/content.h"
 #include "engine/engine.h"
+#include "scene_bench.h"
 
 namespace {
 
 using namespace rl;
 
-const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
-
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
-  return *lib;
-}
+using bench::countObjects;
+using bench::library;
 
 bool inBuild(const std::string& scene) {
   const auto& b = library().buildList();
   return std::find(b.begin(), b.end(), scene) != b.end();
-}
-
-size_t countObjects(const Engine& e) {
-  size_t n = 0;
-  e.forEachObject([&](GameObject*) { return ++n > 0; }, true);
-  return n;
 }
 
 // The first load, with its parse: the content just opened and installed, the launch scene showing
@@ -38,33 +29,10 @@ void BM_MainMenuFirstLoad(benchmark::State& state) {
     state.SkipWithError("the content has no MainMenu scene yet");
     return;
   }
-  size_t objects = 0;
-  double setupMs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    auto e = std::make_unique<Engine>();
-    auto lib = content::ContentLibrary::open(kContent);
-    lib->install(*e);
-    setupMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::string err;
-    const std::string& launch = lib->buildList().front();
-    if (launch != "MainMenu" && !e->loadSceneNow(launch, &err)) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.ResumeTiming();
-    if (!e->loadSceneNow("MainMenu", &err)) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-    state.PauseTiming();
-    objects = countObjects(*e);
-    e.reset();
-    state.ResumeTiming();
-  }
-  state.counters["objects"] = double(objects);
-  state.counters["open_install_ms"] = benchmark::Counter(setupMs, benchmark::Counter::kAvgIterations);
+  bench::measureFirstLoad(state, "MainMenu", [](Engine& e, const content::ContentLibrary& lib, std::string& err) {
+    const std::string& launch = lib.buildList().front();
+    return launch == "MainMenu" || e.loadSceneNow(launch, &err);
+  });
 }
 BENCHMARK(BM_MainMenuFirstLoad)->Unit(benchmark::kMillisecond);
 
