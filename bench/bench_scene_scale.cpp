@@ -1,6 +1,7 @@
 // Costs that must grow with the scene, not with its square, at 250, 1,000, 4,000 and 16,000:
 // a physics step of one body among that many static colliders, hiding a level of that many
-// colliders, and destroying that many objects (each hosting a waiting routine) in one frame.
+// colliders, and destroying that many objects (each hosting a waiting routine and a delayed call) in
+// one frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,6 +79,7 @@ void BM_DestroyInOneFrame(benchmark::State& state) {
       rl::GameObject* g = e.create("Doomed" + std::to_string(i));
       Sleeper* s = g->add<Sleeper>();
       s->startRoutine(s->sleep());
+      s->invoke("Nap", 1e6f, [] {});
       objects.push_back(g);
     }
     e.frame();

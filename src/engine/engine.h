@@ -210,6 +210,8 @@ class Engine {
   };
   struct InvokeSlot {
     Ref<Component> host;
+    Component* hostRaw = nullptr;  // for the host's list; cleared when it leaves the list
+    uint32_t prevOfHost = UINT32_MAX, nextOfHost = UINT32_MAX;
     std::string name;
     std::function<void()> fn;
     double due = 0;
@@ -254,6 +256,7 @@ class Engine {
   void freeRoutinesOf(Component* c);  // its routines end and their frames go, before it does
   void freeAllRoutines();
   void freeInvoke(uint32_t slot);
+  void unlinkInvoke(uint32_t slot);
   // Exceptions from a behaviour's step or callback are logged with the object and the step; the
   // frame goes on.
   template <class F>

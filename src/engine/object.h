@@ -233,7 +233,7 @@ class Component : public Object {
   bool dying_ = false;  // onDestroy delivered or under way
   uint64_t order_ = 0;  // scene order: creation sequence
   int routines_ = 0;    // routine slots hosted here: live, or stopped and not yet freed
-  int invokes_ = 0;     // delayed calls hosted here
+  uint32_t invokeList_ = UINT32_MAX;  // the delayed calls hosted here, linked through their slots
   detail::RoutineSlot* routineList_ = nullptr;  // the routines hosted here, linked through their slots
   int phaseIndex_[3] = {-1, -1, -1};  // slots in the engine's phase lists
   uint8_t phases_ = 0;  // which frame phases the class overrides; set when it joins the engine

@@ -144,10 +144,12 @@ void Engine::endRoutine(RoutineSlot& s) {
 }
 
 void Engine::freeRoutine(RoutineSlot& s) {
-  if (Component* host = s.hostRaw) {
-    (s.prevOfHost ? s.prevOfHost->nextOfHost : host->routineList_) = s.nextOfHost;
+  if (s.hostRaw) {
+    Component* host = s.host.get();  // none when it went without its routines freed: so did its list
+    if (s.prevOfHost) s.prevOfHost->nextOfHost = s.nextOfHost;
+    else if (host) host->routineList_ = s.nextOfHost;
     if (s.nextOfHost) s.nextOfHost->prevOfHost = s.prevOfHost;
-    --host->routines_;
+    if (host) --host->routines_;
   }
   Routine::Handle h = s.h;
   s.h = {};
@@ -311,6 +313,14 @@ void Engine::addInvoke(Component* host, std::string name, float delay, float rat
   }
   InvokeSlot& s = invokePool_[index];
   s.host = Ref<Component>(host);
+  s.hostRaw = host;
+  s.prevOfHost = UINT32_MAX;
+  s.nextOfHost = UINT32_MAX;
+  if (host) {
+    s.nextOfHost = host->invokeList_;
+    if (s.nextOfHost != UINT32_MAX) invokePool_[s.nextOfHost].prevOfHost = index;
+    host->invokeList_ = index;
+  }
   s.name = std::move(name);
   s.fn = std::move(fn);
   s.due = time.gameTime + std::max(0.f, delay);
@@ -319,13 +329,23 @@ void Engine::addInvoke(Component* host, std::string name, float delay, float rat
   s.id = nextWaitId_++;
   s.cancelled = false;
   s.queued = true;
-  if (host) ++host->invokes_;
   invokeQueue_.push({s.due, s.seq, index, s.id});
 }
 
-void Engine::freeInvoke(uint32_t index) {
+void Engine::unlinkInvoke(uint32_t index) {
   InvokeSlot& s = invokePool_[index];
-  if (Component* host = s.host.get()) --host->invokes_;
+  if (!s.hostRaw) return;
+  Component* host = s.host.get();  // none when it went without its calls cancelled: so did its list
+  if (s.prevOfHost != UINT32_MAX) invokePool_[s.prevOfHost].nextOfHost = s.nextOfHost;
+  else if (host) host->invokeList_ = s.nextOfHost;
+  if (s.nextOfHost != UINT32_MAX) invokePool_[s.nextOfHost].prevOfHost = s.prevOfHost;
+  s.prevOfHost = s.nextOfHost = UINT32_MAX;
+  s.hostRaw = nullptr;
+}
+
+void Engine::freeInvoke(uint32_t index) {
+  unlinkInvoke(index);
+  InvokeSlot& s = invokePool_[index];
   if (s.queued) ++invokeQueue_.stale;
   std::function<void()> fn = std::move(s.fn);
   s.fn = nullptr;
@@ -337,19 +357,27 @@ void Engine::freeInvoke(uint32_t index) {
 }
 
 void Engine::cancelInvokes(Component* host, std::string_view name, bool all) {
-  if (!host || host->invokes_ == 0) return;
-  for (uint32_t i = 0; i < invokePool_.size(); ++i) {
+  if (!host) return;
+  for (uint32_t i = host->invokeList_; i != UINT32_MAX;) {
+    const uint32_t next = invokePool_[i].nextOfHost;
     InvokeSlot& s = invokePool_[i];
-    if (s.id == 0 || s.cancelled || s.host.get() != host || !(all || s.name == name)) continue;
-    if (i == runningInvoke_) s.cancelled = true;  // freed once its call returns
-    else freeInvoke(i);
+    if (i == runningInvoke_) {
+      // Freed once its call returns; the host may be gone by then, so it leaves the host's list now.
+      if (all || s.name == name) {
+        s.cancelled = true;
+        unlinkInvoke(i);
+      }
+    } else if (!s.cancelled && (all || s.name == name)) {
+      freeInvoke(i);
+    }
+    i = next;
   }
 }
 
 bool Engine::isInvoking(const Component* host, std::string_view name) const {
-  if (!host || host->invokes_ == 0) return false;
-  for (auto& s : invokePool_)
-    if (s.id != 0 && !s.cancelled && s.host.get() == host && s.name == name) return true;
+  if (!host) return false;
+  for (uint32_t i = host->invokeList_; i != UINT32_MAX; i = invokePool_[i].nextOfHost)
+    if (!invokePool_[i].cancelled && invokePool_[i].name == name) return true;
   return false;
 }
 

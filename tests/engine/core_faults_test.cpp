@@ -208,6 +208,23 @@ TEST_F(CoreFaults, AStepThatThrowsIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(e.platform.log.contains("threw in onDestroy"));
 }
 
+TEST_F(CoreFaults, ARoutineOrADelayedCallMayQuitTheGame) {
+  // Quitting tears everything down from inside the call: the engine lets go of the running call's
+  // host before it goes, and carries the frame to its end.
+  h()->invoke("Quit", 0.f, [this] { e.shutdown(); });
+  frames(1);
+  EXPECT_TRUE(e.roots(Realm::Scene).empty());
+  load("One");
+  h()->startRoutine([](Engine* en) -> Routine {
+    co_await nextFrame();
+    en->shutdown();
+    co_await nextFrame();
+  }(&e));
+  frames(2);
+  EXPECT_TRUE(e.roots(Realm::Scene).empty());
+  EXPECT_EQ(e.routineCount(), 0u);
+}
+
 TEST_F(CoreFaults, RoutinesDueTogetherResumeInStartOrder) {
   // Every kind of wait, all due in the same frame: they resume in the order they were started,
   // whichever queue or list holds them.
