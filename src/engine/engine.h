@@ -241,7 +241,8 @@ class Engine {
   void runPendingStarts();
   void runFixedSteps();
   void runUpdates();
-  void runPhase(Phase p, const char* step);
+  template <class Step>
+  void runPhase(Phase p, const char* step, Step&& call);
   void runInvokes();
   void runRoutines();
   void endOfFrame();

@@ -74,17 +74,26 @@ void Engine::runPendingStarts() {
 }
 
 // One phase over the components that take part in it. By index: a step may enable components
-// (they join at the next frame) or disable them (their entry turns null).
-void Engine::runPhase(Phase p, const char* step) {
+// (they join at the next frame) or disable them (their entry turns null). The guard sits outside the
+// loop, so a frame pays for it once, not once a component: after a throw the walk goes on with the
+// next component.
+template <class Step>
+void Engine::runPhase(Phase p, const char* step, Step&& call) {
   const std::vector<Component*>& items = phases_[p].items;
-  for (size_t i = 0; i < items.size(); ++i) {
-    Component* c = items[i];
-    if (!c || !c->started_) continue;
-    guarded(c, step, [c, p] {
-      if (p == kUpdate) c->update();
-      else if (p == kLate) c->lateUpdate();
-      else c->fixedUpdate();
-    });
+  size_t i = 0;
+  while (i < items.size()) {
+    try {
+      for (; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (c && c->started_) call(c);
+      }
+    } catch (const std::exception& ex) {
+      reportStepError(items[i], step, ex.what());
+      ++i;
+    } catch (...) {
+      reportStepError(items[i], step, "an unknown exception");
+      ++i;
+    }
   }
 }
 
@@ -94,15 +103,15 @@ void Engine::runFixedSteps() {
     time.fixedAccumulator -= step;
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    runPhase(kFixed, "fixedUpdate");
+    runPhase(kFixed, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->fixedStep(time.fixedDeltaTime);
     time.inFixedStep = false;
   }
 }
 
 void Engine::runUpdates() {
-  runPhase(kUpdate, "update");
-  runPhase(kLate, "lateUpdate");
+  runPhase(kUpdate, "update", [](Component* c) { c->update(); });
+  runPhase(kLate, "lateUpdate", [](Component* c) { c->lateUpdate(); });
 }
 
 void Engine::reportStepError(const Component* c, const char* step, const char* what) {
