@@ -16,7 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "content")
 sys.path.insert(0, HERE)
-from gameplay_levels import asset, comp, obj  # noqa: E402  (the same small builders)
+from gameplay_levels import asset, comp, dump, obj  # noqa: E402  (the same small builders)
 
 # ---------------------------------------------------------------------------------------------------
 # Tables
@@ -322,19 +322,6 @@ def assets():
 
 
 # ---------------------------------------------------------------------------------------------------
-
-
-def dump(x, indent=0):
-    """JSON with anything short on one line, so a piece of road reads as a handful of lines."""
-    flat = json.dumps(x, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(x, (dict, list)) or not x:
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(x, dict):
-        items = [f"{pad}{json.dumps(k)}: {dump(v, indent + 1)}" for k, v in x.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 1) for v in x]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
 def write(rel, doc):

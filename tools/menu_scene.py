@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "scenes", "MainMenu.json")
 sys.path.insert(0, HERE)
 from gameplay_levels import CAREER, VEHICLES  # noqa: E402  (the ground levels and vehicles the menu offers)
-from gameplay_levels import asset, comp, obj  # noqa: E402  (the same small builders)
+from gameplay_levels import asset, comp, dump, obj  # noqa: E402  (the same small builders)
 from menu_ads import add_rewarded_video  # noqa: E402  (the free-coins video)
 import menu_frontend  # noqa: E402  (the calendar, the stage map and the presentation effects)
 
@@ -552,19 +552,6 @@ def scene():
     menu_highway.add_highway(objects)
     menu_frontend.decorate(objects, sys.modules[__name__])
     return {"objects": add_rewarded_video(objects)}
-
-
-def dump(x, indent=0):
-    """JSON with anything short on one line, so a level button reads as a line or two."""
-    flat = json.dumps(x, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(x, (dict, list)) or not x:
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(x, dict):
-        items = [f"{pad}{json.dumps(k)}: {dump(v, indent + 1)}" for k, v in x.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 1) for v in x]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
 
 
 def main():
