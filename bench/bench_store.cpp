@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store.h"
@@ -71,11 +72,11 @@ void BM_Commit100ChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_Commit100ChangedKeys)->Unit(benchmark::kMicrosecond);
 
-// One scene that never loads another: 1,000,000 frames of 10 writes each on a file save, back to
-// back, with only the background checkpoint keeping the log in check. Reports the slowest frame
-// commit and the largest the write-ahead log grew.
-void BM_LongSceneWrites(benchmark::State& state) {
-  const int frames = int(state.range(0));
+// One scene that never loads another: frames of 10 writes each on a file save, with only the
+// background checkpoint keeping the log in check. Reports the slowest frame commit, the largest the
+// write-ahead log grew and how many frames' writes went with a later frame's commit. Back to back
+// (1,000,000 frames, as a script runs them) and paced (2,000 frames 5 ms apart, faster than a game).
+void longScene(benchmark::State& state, int frames, std::chrono::microseconds pace) {
   for (auto _ : state) {
     TempSave tmp;
     const std::filesystem::path file = tmp.dir / "save.db";
@@ -89,6 +90,7 @@ void BM_LongSceneWrites(benchmark::State& state) {
     const std::string wal = file.string() + "-wal";
     for (int frame = 1; frame <= frames; ++frame) {
       for (const auto& k : keys) store->setInt(k, frame);
+      if (pace.count() > 0) std::this_thread::sleep_for(pace);
       auto t0 = std::chrono::steady_clock::now();
       store->commit();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -108,7 +110,11 @@ void BM_LongSceneWrites(benchmark::State& state) {
     state.counters["deferred"] = double(store->deferredCommits());
   }
 }
-BENCHMARK(BM_LongSceneWrites)->Arg(1000000)->Iterations(1)->Unit(benchmark::kSecond);
+void BM_LongSceneWrites(benchmark::State& state) { longScene(state, 1000000, std::chrono::microseconds(0)); }
+BENCHMARK(BM_LongSceneWrites)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PacedSceneWrites(benchmark::State& state) { longScene(state, 2000, std::chrono::microseconds(5000)); }
+BENCHMARK(BM_PacedSceneWrites)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
