@@ -40,9 +40,9 @@ async function send(input) {
 }
 
 function hold(path, el) {
+  el && el.classList.add("down");
   if (held.has(path)) return;
   held.add(path);
-  el && el.classList.add("down");
   send({ action: "hold", target: path });
 }
 
@@ -54,6 +54,7 @@ function release(path) {
 }
 
 function releaseAll() {
+  for (const name of [...keyHolds.keys()]) pressKey(name, false);
   for (const p of [...held]) release(p);
   for (const k of [...keysDown]) setKey(k, false);
 }
@@ -64,11 +65,36 @@ function setKey(key, down) {
   send({ action: "key", key, down });
 }
 
-// The keyboard: arrows ride, space is the nitro (and a gun's trigger), Escape pauses.
+// The keyboard: arrows ride, space is the nitro (and a gun's trigger), Escape pauses. A key holds the
+// game's own key and the on-screen controls of the same name, whichever the vehicle listens to.
 const keyMap = {
-  ArrowUp: ["up"], ArrowDown: ["down"], ArrowLeft: ["left"], ArrowRight: ["right"],
-  " ": ["left shift", "f"],
+  ArrowUp: { keys: ["up"], controls: /^(gas|accelerat|throttle)/i },
+  ArrowDown: { keys: ["down"], controls: /^brake/i },
+  ArrowLeft: { keys: ["left"], controls: /^left$/i },
+  ArrowRight: { keys: ["right"], controls: /^right$/i },
+  " ": { keys: ["left shift", "f"], controls: /^(nitro|boost|fire|shoot)/i },
 };
+const keyHolds = new Map();  // keyboard key -> the controls it holds
+
+function holdable(w) {
+  return w.item.kind === "hold" || (w.item.kind === "button" && w.item.held);
+}
+
+function pressKey(name, down) {
+  const m = keyMap[name];
+  if (!m) return false;
+  for (const k of m.keys) setKey(k, down);
+  if (down && !keyHolds.has(name)) {
+    const paths = [];
+    for (const [path, w] of widgets)
+      if (holdable(w) && m.controls.test(w.item.name)) { paths.push(path); hold(path, w.el); }
+    keyHolds.set(name, paths);
+  } else if (!down && keyHolds.has(name)) {
+    for (const p of keyHolds.get(name)) release(p);
+    keyHolds.delete(name);
+  }
+  return true;
+}
 
 function pauseButton() {
   for (const [path, w] of widgets)
@@ -84,16 +110,10 @@ window.addEventListener("keydown", (ev) => {
     ev.preventDefault();
     return;
   }
-  const keys = keyMap[ev.key];
-  if (!keys) return;
-  ev.preventDefault();
-  for (const k of keys) setKey(k, true);
+  if (pressKey(ev.key, true)) ev.preventDefault();
 });
 window.addEventListener("keyup", (ev) => {
-  const keys = keyMap[ev.key];
-  if (!keys) return;
-  ev.preventDefault();
-  for (const k of keys) setKey(k, false);
+  if (pressKey(ev.key, false)) ev.preventDefault();
 });
 // A page put away cannot keep the gas held.
 window.addEventListener("blur", releaseAll);
@@ -182,7 +202,6 @@ function makeWidget(item) {
         for (const up of ["pointerup", "pointercancel", "lostpointercapture"])
           el.addEventListener(up, () => release(path));
         el.addEventListener("contextmenu", (ev) => ev.preventDefault());
-        if (item.kind === "button") el.addEventListener("click", () => send({ action: "press", target: path }));
       } else {
         el.addEventListener("click", () => send({ action: "press", target: path }));
       }
@@ -271,8 +290,18 @@ function buildUi(ui) {
     if (item.kind === "canvas" || item.kind === "panel") stack.push({ depth: item.depth, el: w.el });
     widgets.set(item.path, w);
   }
-  // A control gone from the screen cannot stay held.
+  // A panel with nothing under it (an icon, a life) is a chip in the row, not a heading.
+  for (const el of root.querySelectorAll(".panel"))
+    if (el.children.length === 1) el.classList.add("leaf");
+  // A control gone from the screen cannot stay held; one that came while its key is down (the gas
+  // after the countdown) is held at once.
   for (const p of [...held]) if (!widgets.has(p)) release(p);
+  for (const [name, paths] of keyHolds)
+    for (const [path, w] of widgets)
+      if (holdable(w) && keyMap[name].controls.test(w.item.name) && !paths.includes(path)) {
+        paths.push(path);
+        hold(path, w.el);
+      }
 }
 
 function showUi(ui) {
@@ -337,7 +366,7 @@ function drawWorld() {
   }
   camera.x += (tx - camera.x) * 0.2;
   camera.y += (ty - camera.y) * 0.12;
-  const scale = W / 64;  // metres across the view
+  const scale = W / 34;  // metres across the view
   const sx = (x) => W / 2 + (x - camera.x) * scale;
   const sy = (y) => H / 2 - (y - camera.y) * scale;
 
@@ -390,7 +419,7 @@ function drawWorld() {
         ctx.closePath();
       } else {
         ctx.beginPath();
-        ctx.arc(x, y, o.kind === "coin" ? r * 0.6 : r, 0, Math.PI * 2);
+        ctx.arc(x, y, r, 0, Math.PI * 2);
       }
       ctx.fill();
       ctx.stroke();

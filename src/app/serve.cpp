@@ -172,14 +172,15 @@ struct GameServer::Impl {
       if (stopping) break;
       std::deque<std::unique_ptr<Job>> todo;
       todo.swap(jobs);
-      // A page come or gone changes what the state says even when no frame runs.
-      bool changed = !todo.empty() || figures.viewers != viewers;
+      // A page come or gone changes what the state says even when no frame runs; input shows with
+      // the next frame, or at once while no frames run.
+      bool changed = figures.viewers != viewers || (!todo.empty() && viewers == 0);
       figures.viewers = viewers;
       figures.running = viewers > 0;
       lock.unlock();
 
       for (auto& job : todo) job->done.set_value(apply(scenario, job->words));
-      if (changed && !figures.running) {
+      if (!todo.empty() && !figures.running) {
         // No frame comes to commit what the input wrote while no page watches.
         try {
           session->engine().store().commit();

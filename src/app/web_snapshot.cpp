@@ -116,6 +116,11 @@ struct Walker {
   json& objects;
 
   void shape(const GameObject& g, const char* kind, bool inVehicle) {
+    // Pickups are drawn as what they are, not as the reach of their trigger.
+    if (kind && (std::string_view(kind) == "coin" || std::string_view(kind) == "gem")) {
+      addCircle(g, g.position(), 0.6f, kind);
+      return;
+    }
     bool drew = false;
     for (auto& c : g.components()) {
       if (c->destroyed() || !c->enabled()) continue;
