@@ -20,6 +20,7 @@ TIERS = [("Rookie", 1), ("Pro", 2), ("Legend", 3)]  # label and opponents shown 
 MULTI = f"{CANVAS}/Multiplayer"
 MATCH = f"{CANVAS}/Matchmaking"
 PROFILE = f"{CANVAS}/ProfilePanel"
+USER_PROFILE = f"{CANVAS}/UserProfileKeeper"
 
 
 def racer_names():
@@ -185,22 +186,30 @@ def profiles():
         ]),
         button("NextCard", "DONE", [op("AvatarSelectionActivefalse")]),
     ])
-    avatar_buttons = [button(f"Avatar{i}", str(i + 1), [call(user, "UserProfileController.AvatarSelection", i)])
+    keeper = USER_PROFILE
+    avatar_buttons = [button(f"Avatar{i}", str(i + 1), [call(keeper, "UserProfileController.AvatarSelection", i)])
                       for i in range(len(AVATARS))]
-    user_profile = obj("UserProfile", [comp(
-        "UserProfileController", avatar=sprites(AVATARS), EditAvatar=f"{user}/Edit/Preview",
-        userAvatar=[f"{user}/Card/Avatar"], EditUserName=f"{user}/Edit/NameField",
-        UserName=[f"{user}/Card/Name"])], [
+    user_profile = obj("UserProfile", [], [
         obj("Card", children=[image("Avatar", AVATARS[0]), text("Name", "")]),
         obj("Edit", children=[
             image("Preview", AVATARS[0]),
             obj("Avatars", children=avatar_buttons),
             obj("NameField", [comp("InputField", text="",
-                                   onEndEdit=[call(user, "UserProfileController.OnEndEditString")])]),
-            button("Save", "SAVE", [call(user, "UserProfileController.SaveButtonPressed")]),
+                                   onEndEdit=[call(keeper, "UserProfileController.OnEndEditString")])]),
+            button("Save", "SAVE", [call(keeper, "UserProfileController.SaveButtonPressed")]),
         ]),
     ])
     return [racer_profile, user_profile]
+
+
+def user_profile_controller():
+    """The user card's controller, on an object the menu always shows: its first start stores the
+    default user name, which the versus screens read, so it must not wait for the profile panel."""
+    user = f"{PROFILE}/UserProfile"
+    return obj(USER_PROFILE.rsplit("/", 1)[1], [comp(
+        "UserProfileController", avatar=sprites(AVATARS), EditAvatar=f"{user}/Edit/Preview",
+        userAvatar=[f"{user}/Card/Avatar"], EditUserName=f"{user}/Edit/NameField",
+        UserName=[f"{user}/Card/Name"])])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -226,3 +235,4 @@ def add_multiplayer(objects):
     close = next(i for i, c in enumerate(profile["children"]) if c["name"] == "Close")
     profile["children"][close:close] = profiles()
     canvas["children"].append(matchmaking())
+    canvas["children"].append(user_profile_controller())
