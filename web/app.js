@@ -5,6 +5,7 @@
 
 const $ = (id) => document.getElementById(id);
 let state = null;        // the latest snapshot
+let lastWorld = null;    // the world last drawn, with its scene
 let uiShape = "";        // the UI's structure last built: rebuilt only when it changes
 const widgets = new Map();  // path -> {item, el, update}
 const held = new Set();     // targets held down by the pointer
@@ -182,6 +183,7 @@ function makeWidget(item) {
       who.textContent = item.name;
       const body = document.createElement("span");
       el.append(who, body);
+      if (/^(title|header|heading)/i.test(item.name)) el.classList.add("heading");
       update = (it) => { body.textContent = it.label || ""; };
       break;
     }
@@ -327,7 +329,10 @@ function showState(s) {
   const link = $("link");
   link.textContent = s.running ? `${s.fps.toFixed(0)} fps` : "paused";
   link.classList.remove("down");
-  $("world-box").hidden = !s.world;
+  // The rider hidden at the finish or a fall leaves the world as it last was, until the scene changes.
+  if (s.world) lastWorld = { scene: s.scene, world: s.world };
+  else if (lastWorld && lastWorld.scene !== s.scene) lastWorld = null;
+  $("world-box").hidden = !lastWorld;
   showUi(s.ui);
 }
 
@@ -351,7 +356,7 @@ const camera = { x: 0, y: 0, ready: false };
 
 function drawWorld() {
   requestAnimationFrame(drawWorld);
-  const w = state && state.world;
+  const w = lastWorld && lastWorld.world;
   if (!w) return;
   const cv = $("world");
   const box = cv.getBoundingClientRect();

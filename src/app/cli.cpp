@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
           "PATH"));
   serveCmd->add_flag("--fresh", so.fresh, "start from an empty save; the old one is moved aside, not deleted");
   serveCmd->add_flag("--verbose", so.verbose, "print the game's log as it happens");
+  serveCmd->add_flag("--open", so.open, "open the page in the desktop's browser (xdg-open)");
 
   std::vector<std::string> files;
   bool verbose = false;

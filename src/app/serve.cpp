@@ -3,6 +3,10 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -81,6 +85,29 @@ std::map<std::string, StaticFile> readPage(const std::string& dir) {
 
 std::string errorJson(const std::string& why) {
   return nlohmann::json({{"error", why}}).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The desktop's opener, run without a shell: the address is one argument, whatever it holds. It
+// runs beside the server (an opener may wait for the browser it starts); 0 when it could not start.
+pid_t openInBrowser(const std::string& url) {
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  // The server holds Ctrl-C for itself; the browser must not inherit that.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int err = posix_spawnp(&pid, prog.c_str(), &quiet, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&quiet);
+  return err == 0 ? pid : 0;
 }
 
 }  // namespace
@@ -416,11 +443,20 @@ int serve(const content::ContentLibrary& lib, const ServeOptions& opt, std::ostr
     return 2;
   }
   const std::string host = opt.host.find(':') != std::string::npos ? "[" + opt.host + "]" : opt.host;
-  out << "Ridgeline " << RIDGELINE_VERSION << " is served at http://" << host << ":" << server.port()
-      << "/ (save: " << path << "). Open it in a browser; Ctrl-C stops the game." << std::endl;
+  const std::string url = "http://" + host + ":" + std::to_string(server.port()) + "/";
+  out << "Ridgeline " << RIDGELINE_VERSION << " is served at " << url << " (save: " << path
+      << "). Open it in a browser; Ctrl-C stops the game." << std::endl;
+  pid_t opener = opt.open ? openInBrowser(url) : 0;
+  const auto cannotOpen = [&] { out << "(could not open a browser here: open " << url << " yourself)" << std::endl; };
+  if (opt.open && !opener) cannotOpen();
   while (!server.gameQuit()) {
     const timespec tick{0, 200'000'000};
     if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) break;
+    int status = 0;
+    if (opener && waitpid(opener, &status, WNOHANG) == opener) {
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) cannotOpen();
+      opener = 0;
+    }
   }
   if (server.gameQuit()) out << "The game quit.\n";
   server.stop();

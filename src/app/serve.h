@@ -21,6 +21,7 @@ struct ServeOptions {
   std::string savePath;            // empty: the player's own save
   bool fresh = false;
   bool verbose = false;
+  bool open = false;   // open the page in the desktop's browser once serving
   std::string webDir;  // the page's files; empty: web/ beside the content folder
 };
 
