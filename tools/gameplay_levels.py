@@ -316,7 +316,10 @@ def hud():
             obj("TimeSlider", [comp("Slider", minValue=0, maxValue=300, value=300, interactable=False)])]),
         obj("HealthSlider", [comp("Slider", minValue=0, maxValue=100, value=100, interactable=False)]),
         obj("Lives", children=[image(f"Life{i}", "LifeHelmet") for i in (1, 2, 3)]),
-        obj("RaceInfo", children=[text("Lap", "LAP 1/1", active=False), text("Pos", "POS 1", active=False)]),
+        # The race's lap and place, shown by the race alone: resuming from a pause shows the two texts
+        # in every mode, and outside the race their holder keeps them off the screen.
+        obj("RaceInfo", children=[text("Lap", "LAP 1/1", active=False), text("Pos", "POS 1", active=False)],
+            active=False),
         button("PauseButton", "II", UI, "UIManager.Pause", active=False),
         button("SettingsButton", "SETTINGS", GM, "GameManager.OnClickSeetingsButton"),
         button("MusicButton", "MUSIC", GM, "GameManager._ChangeMusic"),

@@ -66,6 +66,7 @@ def director():
         cars=[f"{RACE}/CarModels/{n}" for n, _ in CARS], field=f"{RACE}/Field",
         startDelay=3, resultsDelay=3, cruiseSpeed=150,
         lapText="/HUD/RaceInfo/Lap", positionText="/HUD/RaceInfo/Pos", countdownText="/HUD/RaceInfo/Countdown",
+        hud="/HUD/RaceInfo",
         gasPedal=f"{RACE}/RaceControls/Gas", brakePedal=f"{RACE}/RaceControls/Brake",
         resultsPanel=RESULTS, resultRows=[f"{RESULTS}/Standings/Row{i + 1}" for i in range(GRID_SLOTS)])],
         children=[

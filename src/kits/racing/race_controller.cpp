@@ -150,6 +150,7 @@ void RaceController::spawn() {
 // The race
 
 void RaceController::awake() {
+  if (rl::GameObject* h = hud.get()) h->setActive(true);
   readSettings();
   if (gHooks) gHooks->raceCreated(*this);
   if (laps < 1) laps = 1;
@@ -341,6 +342,7 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .field("lapText", &RaceController::lapText)
                      .field("positionText", &RaceController::positionText)
                      .field("countdownText", &RaceController::countdownText)
+                     .field("hud", &RaceController::hud)
                      .field("gasPedal", &RaceController::gasPedal)
                      .field("brakePedal", &RaceController::brakePedal)
                      .field("resultsPanel", &RaceController::resultsPanel)

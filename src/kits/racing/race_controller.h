@@ -44,6 +44,8 @@ class RaceController : public rl::Component {
   float easyPace = 0.80f, mediumPace = 0.88f, hardPace = 0.96f;  // computer pace, share of cruiseSpeed
   float paceSpread = 0.03f;  // each computer racer's pace differs by up to this share
   rl::Ref<rl::Text> lapText, positionText, countdownText;
+  // Holds the texts above; shown when the race is created, so that no other mode shows them.
+  rl::Ref<rl::GameObject> hud;
   rl::Ref<rl::EventTrigger> gasPedal, brakePedal;  // the player's on-screen pedals, handed to its car
   rl::Ref<rl::GameObject> resultsPanel;
   std::vector<rl::Ref<rl::Text>> resultRows;  // one row per place
