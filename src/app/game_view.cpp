@@ -14,6 +14,7 @@
 #include "game/gameplay/ui_manager.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
+#include "kits/racing/race_controller.h"
 #include "kits/vehicle/vehicle_dashboard.h"
 
 namespace rl::app {
@@ -84,7 +85,8 @@ std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
   }
   if (paused(gm)) return "paused";
   if (resultOnItsWay(gm)) return "finished: the result is on its way";
-  if (!gm.StartTheGame) {
+  // The free ride has no intro: it is ridden from the first frame.
+  if (!gm.StartTheGame && e.store().getInt("FreeMode") != 1) {
     if (shown(gm.missionInstructionBox)) return "mission";
     static const char* const steps[] = {"3", "2", "1", "GO"};
     const int k = countdownStep(gm);
@@ -99,6 +101,26 @@ std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
   if (!timer || timer->totalTime <= 0) return "no time limit";
   if (timer->stop) return "time is up (riding on)";
   return clockText(timer->timeLeft) + " left";
+}
+
+// The race runs without the level's intro, clock or lives: its own countdown, lap and place.
+void raceParts(Engine& e, const game::GameManager& gm, std::vector<std::string>& parts) {
+  const kits::RaceController* race = e.findObjectOfType<kits::RaceController>();
+  if (paused(gm)) parts.push_back("paused");
+  if (!race) return;
+  const std::string field = std::to_string(race->racerCount());
+  if (race->playerFinished()) {
+    parts.push_back("finished " + std::to_string(race->playerRank()) + " of " + field);
+  } else if (!race->started()) {
+    const Text* t = race->countdownText.get();
+    parts.push_back(t && !t->text.empty() ? "countdown " + t->text : "countdown");
+  } else {
+    int lap = 1;
+    for (const kits::Racer& r : race->racerList())
+      if (r.isPlayer) lap = race->lapOf(r);
+    parts.push_back("lap " + std::to_string(lap) + "/" + std::to_string(race->lapCount()));
+    parts.push_back("place " + std::to_string(race->playerRank()) + " of " + field);
+  }
 }
 
 std::string garageName(const game::MainMenuScript& m, int index, const std::vector<Ref<GameObject>>& models,
@@ -130,7 +152,10 @@ std::string StatusBoard::line(Engine& e) {
     std::string level = modeName(e.store());
     if (const Text* t = gm->levelnotxt.get(); t && level != "Race") level += " " + t->text;
     head = level;
-    if (std::string timer = gameplayTimer(e, *gm); !timer.empty()) parts.push_back(timer);
+    if (level == "Race")
+      raceParts(e, *gm, parts);
+    else if (std::string timer = gameplayTimer(e, *gm); !timer.empty())
+      parts.push_back(timer);
     if (const auto* dash = e.findObjectOfType<kits::VehicleDashboard>())
       if (const Text* t = dash->speedText.get()) parts.push_back(t->text + " km/h");
   } else if (const game::FlyingModeManager* fly = game::FlyingModeManager::inst.get();
@@ -174,7 +199,7 @@ std::string StatusBoard::line(Engine& e) {
   parts.push_back("gems " + std::to_string(gems) + signedDelta(gems, gems_));
   coins_ = coins;
   gems_ = gems;
-  if (gm && !gm->destroyed()) {
+  if (gm && !gm->destroyed() && head != "Race") {
     int lives = 0;
     for (const auto* icon : {&gm->healthImage1, &gm->healthImage2, &gm->healthImage3}) lives += shown(*icon);
     parts.push_back("lives " + std::to_string(lives));
