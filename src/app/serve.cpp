@@ -172,7 +172,7 @@ struct GameServer::Impl {
     std::deque<Clock::time_point> recent;  // frame times in the last second
     const auto step = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(session->engine().time.frameDuration));
-    auto publish = [&] {
+    auto publish = [&](bool tellPages) {
       const Clock::time_point now = Clock::now();
       while (!recent.empty() && recent.front() <= now - std::chrono::seconds(1)) recent.pop_front();
       figures.fps = double(recent.size());
@@ -180,13 +180,13 @@ struct GameServer::Impl {
       std::lock_guard lock(m);
       snapshot = std::move(snap);
       ++snapshotSeq;
-      published.notify_all();
+      if (tellPages) published.notify_all();
     };
     auto fault = [&](const std::string& why) {
       figures.fault = why;
       log << "ridgeline serve: " << why << std::endl;
     };
-    publish();
+    publish(true);
     started.set_value("");
 
     Clock::time_point next = Clock::now();
@@ -199,21 +199,27 @@ struct GameServer::Impl {
       if (stopping) break;
       std::deque<std::unique_ptr<Job>> todo;
       todo.swap(jobs);
-      // A page come or gone changes what the state says even when no frame runs; input shows with
-      // the next frame, or at once while no frames run.
-      bool changed = figures.viewers != viewers || (!todo.empty() && viewers == 0);
+      // A page come or gone changes what the state says even when no frame runs.
+      bool changed = figures.viewers != viewers;
       figures.viewers = viewers;
       figures.running = viewers > 0;
       lock.unlock();
 
-      for (auto& job : todo) job->done.set_value(apply(scenario, job->words));
-      if (!todo.empty() && !figures.running) {
-        // No frame comes to commit what the input wrote while no page watches.
-        try {
-          session->engine().store().commit();
-        } catch (const std::exception& e) {
-          fault(e.what());
+      if (!todo.empty()) {
+        std::vector<Reply> replies;
+        for (auto& job : todo) replies.push_back(apply(scenario, job->words));
+        if (!figures.running) {
+          // No frame comes to commit what the input wrote while no page watches.
+          try {
+            session->engine().store().commit();
+          } catch (const std::exception& e) {
+            fault(e.what());
+          }
         }
+        // GET /state after the answer shows what the input did. The pages see it with the next
+        // frame, or at once while no frames run.
+        publish(!figures.running);
+        for (size_t i = 0; i < todo.size(); ++i) todo[i]->done.set_value(std::move(replies[i]));
       }
       const Clock::time_point now = Clock::now();
       if (figures.running && now >= next) {
@@ -232,7 +238,7 @@ struct GameServer::Impl {
         recent.clear();
         next = now;
       }
-      if (changed) publish();
+      if (changed) publish(true);
       lock.lock();
       if (quit) break;
     }
