@@ -333,6 +333,9 @@ void UIManager::Menu() {
 }
 
 void UIManager::Pause() {
+  // A result screen has frozen the game and waits for one of its own buttons; pausing under it would
+  // let its resume run the game on behind the result.
+  if (!gameOverOnce) return;
   muteStopAudios(true);
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   setAllAudioSources(false);
