@@ -155,15 +155,20 @@ int main(int argc, char** argv) {
 
   contentOption(&app);
 
+  // The player's save, for the commands that play on it.
+  auto saveOptions = [](CLI::App* sub, std::string& path, bool& fresh) {
+    sub->add_option("--save", path, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)")
+        ->check(CLI::Validator(
+            [](std::string& p) { return p.empty() ? std::string("the save path is empty") : std::string(); },
+            "PATH"));
+    sub->add_flag("--fresh", fresh, "start from an empty save; the old one is moved aside, not deleted");
+  };
+
   PlayOptions po;
   CLI::App* playCmd =
       app.add_subcommand("play", "play the game at a prompt (commands are those of scenario scripts)");
   contentOption(playCmd);
-  playCmd->add_option("--save", po.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)")
-      ->check(CLI::Validator(
-          [](std::string& p) { return p.empty() ? std::string("the save path is empty") : std::string(); },
-          "PATH"));
-  playCmd->add_flag("--fresh", po.fresh, "start from an empty save; the old one is moved aside, not deleted");
+  saveOptions(playCmd, po.savePath, po.fresh);
   playCmd->add_flag("--realtime", po.realtime, "pace frames to real time while waiting");
   playCmd->add_flag("--verbose", po.verbose, "print the game's log as it happens");
   playCmd->add_option("--record", po.recordPath,
@@ -174,11 +179,7 @@ int main(int argc, char** argv) {
   contentOption(serveCmd);
   serveCmd->add_option("--port", so.port, "the port (default 8080; 0: any free port)")->check(CLI::Range(0, 65535));
   serveCmd->add_option("--host", so.host, "the address to listen on (default 127.0.0.1: this machine only)");
-  serveCmd->add_option("--save", so.savePath, "the save file (default: $XDG_DATA_HOME/ridgeline/save.db)")
-      ->check(CLI::Validator(
-          [](std::string& p) { return p.empty() ? std::string("the save path is empty") : std::string(); },
-          "PATH"));
-  serveCmd->add_flag("--fresh", so.fresh, "start from an empty save; the old one is moved aside, not deleted");
+  saveOptions(serveCmd, so.savePath, so.fresh);
   serveCmd->add_flag("--verbose", so.verbose, "print the game's log as it happens");
   serveCmd->add_flag("--open", so.open, "open the page in the desktop's browser (xdg-open)");
 

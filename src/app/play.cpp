@@ -198,41 +198,45 @@ std::string defaultSavePath() {
   return "";
 }
 
-std::unique_ptr<ProgressStore> openSave(const std::string& path, bool fresh, std::ostream& out) {
-  std::unique_ptr<ProgressStore> store;
-  std::error_code ec;
-  std::string notice;
-  if (fresh && fs::exists(path, ec)) {
-    // Opened first so that a save another game holds is refused, not moved from under it. An
-    // unreadable save is moved aside by the opening itself, which then starts the fresh save
-    // wanted: moving that one too would leave an empty second copy.
-    store = ProgressStore::openFile(path, &notice);
-    if (notice.empty()) {
-      store->close();
-      store.reset();
-      const std::string backup = ProgressStore::moveAside(path, "before-fresh");
-      out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
-    }
+PlayerSave openPlayerSave(const std::string& savePath, bool fresh, std::ostream& out) {
+  PlayerSave save;
+  save.path = savePath.empty() ? defaultSavePath() : savePath;
+  const std::string& path = save.path;
+  if (path.empty()) {
+    out << "ridgeline: no place for the save: neither XDG_DATA_HOME nor HOME is set; give --save PATH\n";
+    save.status = 2;
+    return save;
   }
-  if (!store) store = ProgressStore::openFile(path, &notice);
-  if (!notice.empty()) out << notice << "\n";
-  return store;
+  try {
+    std::error_code ec;
+    std::string notice;
+    if (fresh && fs::exists(path, ec)) {
+      // Opened first so that a save another game holds is refused, not moved from under it. An
+      // unreadable save is moved aside by the opening itself, which then starts the fresh save
+      // wanted: moving that one too would leave an empty second copy.
+      save.store = ProgressStore::openFile(path, &notice);
+      if (notice.empty()) {
+        save.store->close();
+        save.store.reset();
+        const std::string backup = ProgressStore::moveAside(path, "before-fresh");
+        out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
+      }
+    }
+    if (!save.store) save.store = ProgressStore::openFile(path, &notice);
+    if (!notice.empty()) out << notice << "\n";
+  } catch (const StoreError& e) {
+    out << "ridgeline: " << e.what() << "\n";
+    save.status = 1;
+  }
+  return save;
 }
 
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal) {
-  const std::string path = opt.savePath.empty() ? defaultSavePath() : opt.savePath;
-  if (path.empty()) {
-    out << "ridgeline: no place for the save: neither XDG_DATA_HOME nor HOME is set; give --save PATH\n";
-    return 2;
-  }
-  std::unique_ptr<ProgressStore> store;
-  try {
-    store = openSave(path, opt.fresh, out);
-  } catch (const StoreError& e) {
-    out << "ridgeline: " << e.what() << "\n";
-    return 1;
-  }
+  PlayerSave save = openPlayerSave(opt.savePath, opt.fresh, out);
+  if (save.status) return save.status;
+  const std::string& path = save.path;
+  std::unique_ptr<ProgressStore> store = std::move(save.store);
 
   SessionOptions so;
   so.out = &out;

@@ -25,10 +25,16 @@ struct PlayOptions {
 // Empty when neither folder is known.
 std::string defaultSavePath();
 
-// Opens the save a game runs on. With fresh, an old save is moved aside first and `out` is told
-// where; a save that could not be read is moved aside by the opening, with a notice. Throws
-// StoreError when another game holds the save.
-std::unique_ptr<ProgressStore> openSave(const std::string& path, bool fresh, std::ostream& out);
+// The save a game runs on: `savePath`, or the player's own when empty. With fresh, an old save is
+// moved aside first and `out` is told where; a save that could not be read is moved aside by the
+// opening, with a notice. When it cannot be opened, the reason is printed and status is the exit
+// status: 1 another game holds the save, 2 there is no place for it.
+struct PlayerSave {
+  std::string path;
+  std::unique_ptr<ProgressStore> store;
+  int status = 0;
+};
+PlayerSave openPlayerSave(const std::string& savePath, bool fresh, std::ostream& out);
 
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal);

@@ -419,18 +419,10 @@ void GameServer::stop() {
 }
 
 int serve(const content::ContentLibrary& lib, const ServeOptions& opt, std::ostream& out) {
-  const std::string path = opt.savePath.empty() ? defaultSavePath() : opt.savePath;
-  if (path.empty()) {
-    out << "ridgeline: no place for the save: neither XDG_DATA_HOME nor HOME is set; give --save PATH\n";
-    return 2;
-  }
-  std::unique_ptr<ProgressStore> store;
-  try {
-    store = openSave(path, opt.fresh, out);
-  } catch (const StoreError& e) {
-    out << "ridgeline: " << e.what() << "\n";
-    return 1;
-  }
+  PlayerSave save = openPlayerSave(opt.savePath, opt.fresh, out);
+  if (save.status) return save.status;
+  const std::string& path = save.path;
+  std::unique_ptr<ProgressStore> store = std::move(save.store);
   // The signals that end the serving are taken by this thread alone, waiting for them below: the
   // threads started from here inherit the mask.
   sigset_t stopSignals;
