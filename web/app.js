@@ -344,6 +344,7 @@ const look = {
   wheel: { fill: "#22262e", line: "#0b0c0f" },
   coin: { fill: "#ffd24a", line: "#a87b00" },
   gem: { fill: "#58e0ff", line: "#1b7f99" },
+  pickup: { fill: "#ffe07a", line: "#a87b00", label: true },
   checkpoint: { fill: "rgba(80,140,255,.25)", line: "#3d6fe0", label: true },
   finish: { fill: "rgba(255,255,255,.35)", line: "#ffffff", label: true },
   hazard: { fill: "rgba(255,70,70,.12)", line: "rgba(200,40,40,.5)" },
@@ -351,7 +352,8 @@ const look = {
   prop: { fill: "rgba(120,120,140,.25)", line: "#5b6070", label: true },
   enemy: { fill: "rgba(230,40,60,.55)", line: "#8a0d1c", label: true },
 };
-const drawOrder = ["hazard", "ground", "stunt", "prop", "checkpoint", "finish", "coin", "gem", "enemy", "vehicle", "wheel"];
+const drawOrder = ["hazard", "ground", "stunt", "prop", "checkpoint", "finish", "coin", "gem", "pickup", "enemy",
+                   "vehicle", "wheel"];
 const camera = { x: 0, y: 0, ready: false };
 
 function drawWorld() {
@@ -436,7 +438,7 @@ function drawWorld() {
       }
       top = [x, y - r];
     }
-    if (st.label) labels.push([o.name, top[0], top[1], st.line]);
+    if (st.label) labels.push([o.name.replace(/\(Clone\)$/, ""), top[0], top[1], st.line]);
   }
   ctx.font = `600 ${Math.max(11, Math.round(scale * 0.5))}px system-ui, sans-serif`;
   ctx.textAlign = "center";

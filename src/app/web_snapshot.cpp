@@ -87,7 +87,7 @@ std::vector<KindRule>& kindRules() {
         {"CoinPickup", "coin"},           {"GemsPickUp", "gem"},
         {"CheckPoint_Script", "checkpoint"}, {"PositionSaved", "checkpoint"},
         {"GamewinTrigger", "finish"},     {"LevelFailure_Script", "hazard"},
-        {"Stunts_Script", "stunt"},
+        {"Stunts_Script", "stunt"},     {"TZ_Item", "pickup"},
     };
     for (KindRule& k : r) k.cls = registry::byName(k.className);
     return r;
@@ -117,7 +117,8 @@ struct Walker {
 
   void shape(const GameObject& g, const char* kind, bool inVehicle) {
     // Pickups are drawn as what they are, not as the reach of their trigger.
-    if (kind && (std::string_view(kind) == "coin" || std::string_view(kind) == "gem")) {
+    if (kind && (std::string_view(kind) == "coin" || std::string_view(kind) == "gem" ||
+                 std::string_view(kind) == "pickup")) {
       addCircle(g, g.position(), 0.6f, kind);
       return;
     }

@@ -226,23 +226,36 @@ TEST(Serve, ASaveAnotherGameHoldsIsRefused) {
   fs::remove_all(dir);
 }
 
-TEST(Serve, TheWorldOfAGameplayLevelIsItsShapesAroundThePlayer) {
+TEST(Serve, TheWorldIsTheShapesAroundThePlayer) {
   auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
-  Session s(*lib, SessionOptions{});
-  ProgressStore& store = s.engine().store();
-  store.setInt(resolveKey(s.engine(), "@_selectedLevelNo"), 1);
-  s.loadScene("GamePlay");
-  s.frames(5);
-  const json world = worldJson(s.engine());
-  ASSERT_TRUE(world.is_object());
-  std::set<std::string> kinds;
-  for (const json& o : world["objects"]) {
-    kinds.insert(o["kind"].get<std::string>());
-    EXPECT_TRUE(o.contains("poly") || (o.contains("x") && o.contains("r"))) << o.dump();
+  struct Case {
+    const char* scene;
+    int level;
+    std::vector<const char*> kinds;
+  };
+  const Case cases[] = {
+      {"GamePlay", 1, {"ground", "vehicle", "wheel", "coin", "gem", "checkpoint", "stunt"}},
+      {"GamePlay", 5, {"enemy", "coin", "vehicle"}},  // a combat level
+      {"HighWaySunny", 1, {"vehicle", "pickup"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
+    Session s(*lib, SessionOptions{});
+    s.engine().store().setInt(resolveKey(s.engine(), "@_selectedLevelNo"), c.level);
+    s.loadScene(c.scene);
+    s.frames(30);
+    const json world = worldJson(s.engine());
+    ASSERT_TRUE(world.is_object());
+    std::set<std::string> kinds;
+    for (const json& o : world["objects"]) {
+      kinds.insert(o["kind"].get<std::string>());
+      EXPECT_TRUE(o.contains("poly") || (o.contains("x") && o.contains("r"))) << o.dump();
+      EXPECT_TRUE(o.contains("name")) << o.dump();
+    }
+    for (const char* k : c.kinds) EXPECT_TRUE(kinds.count(k)) << k;
   }
-  for (const char* k : {"ground", "vehicle", "wheel", "coin", "gem", "checkpoint", "stunt"})
-    EXPECT_TRUE(kinds.count(k)) << k;
   // The menu has no rider: no world.
+  Session s(*lib, SessionOptions{});
   s.loadScene("MainMenu");
   s.frames(2);
   EXPECT_TRUE(worldJson(s.engine()).is_null());
