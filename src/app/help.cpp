@@ -56,7 +56,7 @@ const std::map<std::string, std::string, std::less<>>& builtInExamples() {
       {"drive", "drive 4"},
       {"expect", "expect text HUD/Wallet/CoinsText == \"500\""},
       {"frames", "frames 60"},
-      {"highway", "highway die distance=1200 nearmiss=3 won=no"},
+      {"highway", "highway die distance=1.2 nearmiss=3 won=no"},
       {"hold", "hold Right"},
       {"inspect", "inspect Player"},
       {"key", "key up down"},
