@@ -97,9 +97,11 @@ function pressKey(name, down) {
   return true;
 }
 
+// Escape pauses, and resumes when the pause dialog is up.
 function pauseButton() {
-  for (const [path, w] of widgets)
-    if (/pause/i.test(w.item.name) && w.item.clickable) return path;
+  for (const re of [/^(resume|continue)/i, /pause/i])
+    for (const [path, w] of widgets)
+      if (re.test(w.item.name) && w.item.clickable) return path;
   return null;
 }
 
@@ -211,6 +213,8 @@ function makeWidget(item) {
         body.textContent = labelText(it);
         num.textContent = it.number ? String(it.number) : "";
         el.disabled = it.kind === "button" && !it.clickable;
+        // Down as the game has it: held here, by a key, or from another page.
+        if (it.down !== undefined) el.classList.toggle("down", it.down || held.has(path));
       };
       break;
     }

@@ -17,6 +17,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <mutex>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -201,9 +202,11 @@ struct GameServer::Impl {
       todo.swap(jobs);
       // A page come or gone changes what the state says even when no frame runs.
       bool changed = figures.viewers != viewers;
+      const bool allGone = figures.viewers > 0 && viewers == 0;
       figures.viewers = viewers;
       figures.running = viewers > 0;
       lock.unlock();
+      if (allGone) letGo(scenario);
 
       if (!todo.empty()) {
         std::vector<Reply> replies;
@@ -252,9 +255,22 @@ struct GameServer::Impl {
     }
   }
 
-  static Reply apply(Scenario& scenario, const std::vector<Token>& words) {
+  // What the pages hold down (controls by target, keys by name), let go when the last page leaves:
+  // a page closed with the gas held must not find the rider driving off when one comes back.
+  std::set<std::string> heldTargets, heldKeys;
+
+  Reply apply(Scenario& scenario, const std::vector<Token>& words) {
     try {
       scenario.execute(words);
+      const std::string& action = words[0].text;
+      if (action == "hold") heldTargets.insert(words[1].text);
+      if (action == "release") heldTargets.erase(words[1].text);
+      if (action == "key") {
+        if (words[2].text == "down")
+          heldKeys.insert(words[1].text);
+        else
+          heldKeys.erase(words[1].text);
+      }
       return {200, nlohmann::json({{"ok", true}, {"frame", scenario.session().framesRun()}}).dump()};
     } catch (const ScriptError& e) {
       return {400, errorJson(e.what())};
@@ -265,6 +281,15 @@ struct GameServer::Impl {
   }
 
   // ---- the HTTP threads ------------------------------------------------------------------------
+
+  void letGo(Scenario& scenario) {
+    const std::set<std::string> targets = std::move(heldTargets), keys = std::move(heldKeys);
+    heldTargets.clear();
+    heldKeys.clear();
+    // A control gone meanwhile has nothing to let go: its refusal is of no matter.
+    for (const std::string& t : targets) apply(scenario, {{"release", false}, {t, false}});
+    for (const std::string& k : keys) apply(scenario, {{"key", false}, {k, false}, {"up", false}});
+  }
 
   Reply submit(std::vector<Token> words) {
     auto job = std::make_unique<Job>();

@@ -28,6 +28,18 @@ std::string colourText(const Color& c) {
 // Rounded to centimetres: the page needs no more, and the document stays small.
 double cm(float v) { return std::round(double(v) * 100) / 100; }
 
+// Whether a held control is down now, by the pressed flag its class keeps.
+bool isDown(const GameObject& g) {
+  for (auto& c : g.components()) {
+    if (c->destroyed() || !c->enabled()) continue;
+    if (const FieldInfo* f = registry::of(*c).field("pressed")) {
+      const Value v = f->get(*c);
+      if (v.is<bool>() && v.as<bool>()) return true;
+    }
+  }
+  return false;
+}
+
 json itemJson(const ScreenItem& it) {
   const GameObject& g = *it.object;
   json j = {{"kind", kindName(it.kind)}, {"name", g.name()}, {"path", pathOf(&g)}, {"depth", it.depth}};
@@ -36,7 +48,13 @@ json itemJson(const ScreenItem& it) {
   switch (it.kind) {
     case ScreenItem::Button:
       j["clickable"] = it.number != 0;
-      if (it.held) j["held"] = true;
+      if (it.held) {
+        j["held"] = true;
+        j["down"] = isDown(g);
+      }
+      break;
+    case ScreenItem::Hold:
+      j["down"] = isDown(g);
       break;
     case ScreenItem::Toggle:
       j["clickable"] = it.number != 0;

@@ -209,6 +209,62 @@ TEST_F(ServeTest, FramesRunWhileAPageWatchesAndStopWhenItLeaves) {
   EXPECT_EQ(state()["frame"], paused);
 }
 
+// The first event with `done` holding, reading the stream as a page does; false when none came.
+bool watchUntil(int port, const std::function<bool(const json&)>& done) {
+  httplib::Client page("127.0.0.1", port);
+  page.set_read_timeout(10);
+  std::string buffer;
+  bool held = false;
+  page.Get("/events", [&](const char* data, size_t len) {
+    buffer.append(data, len);
+    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos; buffer.erase(0, end + 2))
+      if (buffer.rfind("data: ", 0) == 0 && done(json::parse(buffer.substr(6, end - 6)))) held = true;
+    return !held;
+  });
+  return held;
+}
+
+TEST(Serve, TheLastPageLeavingLetsGoOfWhatThePagesHeld) {
+  static auto lib = content::ContentLibrary::open(RIDGELINE_FIXTURES "/serve_page");
+  ServeOptions opt;
+  opt.port = 0;
+  opt.webDir = kWeb;
+  std::ostringstream log;
+  GameServer server(*lib, opt, log);
+  server.start(ProgressStore::inMemory());
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(10);
+  auto gasDown = [](const json& s) {
+    for (const json& i : s["ui"])
+      if (i["path"] == "Canvas/Gas") return i.value("down", false);
+    return false;
+  };
+  auto state = [&] { return json::parse(c.Get("/state")->body); };
+  const std::string hold = R"({"action":"hold","target":"Canvas/Gas"})";
+
+  // Held and released with no page watching: the game has it at once.
+  EXPECT_FALSE(gasDown(state()));
+  ASSERT_EQ(c.Post("/input", hold, "application/json")->status, 200);
+  EXPECT_TRUE(gasDown(state()));
+  ASSERT_EQ(c.Post("/input", R"({"action":"release","target":"Canvas/Gas"})", "application/json")->status, 200);
+  EXPECT_FALSE(gasDown(state()));
+
+  // A page holds the gas and goes away without letting go.
+  bool posted = false;
+  EXPECT_TRUE(watchUntil(server.port(), [&](const json& s) {
+    if (!posted) posted = c.Post("/input", hold, "application/json")->status == 200;
+    return gasDown(s);
+  }));
+  json s;
+  for (int i = 0; i < 100; ++i) {
+    s = state();
+    if (!s["running"].get<bool>()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(s["running"], false);
+  EXPECT_FALSE(gasDown(s));
+}
+
 TEST(Serve, ASaveAnotherGameHoldsIsRefused) {
   const fs::path dir = fs::temp_directory_path() / ("ridgeline-serve-" + std::to_string(::getpid()));
   fs::create_directories(dir);
