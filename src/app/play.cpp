@@ -1,6 +1,9 @@
 #include "app/play.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -64,6 +67,27 @@ struct Paint {
   }
 };
 
+// A person plays on today's date, so the daily rewards count the days that really pass between
+// sessions; scripts keep their fixed clock.
+void setToLocalNow(Clock& clock) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return;
+  try {
+    clock.set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+              std::min(local.tm_sec, 59));
+  } catch (const std::invalid_argument&) {
+    // a date the clock cannot hold: play on the default one
+  }
+}
+
+std::string clockText(const Clock& c) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year(), c.month(), c.day(), c.hour(),
+                c.minute(), c.second());
+  return buf;
+}
+
 // The session as a scenario that `ridgeline run` replays to the same end: the store it started
 // from, the commands that went through with the frames that passed between them, and closing
 // expectations for where it ended.
@@ -92,6 +116,7 @@ class Recorder {
           break;
       }
     }
+    *file_ << "clock set " << clockText(s_.engine().platform.clock) << "\n";
     *file_ << "launch\n";
     accounted_ = s_.framesRun() - 1;  // the first frame play runs by itself
   }
@@ -268,6 +293,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
       return 2;
     }
   }
+  setToLocalNow(session.engine().platform.clock);
   Recorder record(session, recordFile.is_open() ? &recordFile : nullptr);
   Notices notices(session);
   record.takeStore();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,6 +160,28 @@ TEST(Terminal, HelpOpensWithHowToPlayAndListsEveryRegisteredCommandWithAnExample
   Ran cli = ridgeline("help");
   EXPECT_EQ(cli.status, 0) << cli.out;
   EXPECT_EQ(cli.out, ridgeline("--help").out);
+}
+
+TEST(Terminal, PlayRunsOnTodaysDateAndItsRecordKeepsIt) {
+  Prompt p;
+  const std::string script = (p.dir / "today.scn").string();
+  Ran r = p.play("press Yes\npress DailyReward\nprefs\n", "--record " + script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  // The calendar's start date, in the platform's general date text, is today's.
+  const std::string today = std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+                            std::to_string(local.tm_year + 1900) + " ";
+  EXPECT_TRUE(has(r.out, "DateInitialized = \"" + today)) << today << "---\n" << r.out;
+  std::ifstream in(script);
+  std::stringstream text;
+  text << in.rdbuf();
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  EXPECT_TRUE(has(text.str(), std::string("\nclock set ") + iso)) << text.str();
+  Ran replay = ridgeline("run --content " + kContent + " " + script);
+  EXPECT_TRUE(has(replay.out, "1 passed, 0 failed\n")) << replay.out << "---\n" << text.str();
 }
 
 TEST(Terminal, ARecordedSessionReplaysToTheSameEnd) {
