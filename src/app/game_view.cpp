@@ -150,7 +150,11 @@ std::string StatusBoard::line(Engine& e) {
   const game::MainMenuScript* menu = game::MainMenuScript::instance.get();
   if (gm && !gm->destroyed() && gm->gameObject()->activeInHierarchy()) {
     std::string level = modeName(e.store());
-    if (const Text* t = gm->levelnotxt.get(); t && level != "Race") level += " " + t->text;
+    // The free ride hides its level number and does not write it: its stored level tells, from 0.
+    if (level == "Free ride level")
+      level += " " + std::to_string(e.store().getInt("LevelsNewFreeMode") + 1);
+    else if (const Text* t = gm->levelnotxt.get(); t && level != "Race")
+      level += " " + t->text;
     head = level;
     if (level == "Race")
       raceParts(e, *gm, parts);
