@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "kits/racing/race_controller.h"
 
 namespace rl::app {
 
@@ -411,6 +412,11 @@ void drive(Scenario& s, const Args& a) {
     s.session().runFor(kCountdownWait, [&] { return introPhase(s.engine()) != IntroPhase::Countdown; });
     buttons = gasButtons();
   }
+  // The race's car has pedals of its own rather than the vehicle's buttons.
+  if (buttons.empty())
+    if (const kits::RaceController* race = s.engine().findObjectOfType<kits::RaceController>())
+      if (EventTrigger* pedal = race->gasPedal.get(); pedal && pedal->gameObject()->activeInHierarchy())
+        buttons.emplace_back(pedal);
   if (buttons.empty())
     throw ScriptError("drive: no active gas button (VehicleButton with role Gas) in " +
                       (s.engine().activeSceneName().empty() ? std::string("the game")

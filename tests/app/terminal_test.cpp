@@ -70,9 +70,10 @@ TEST(Terminal, StatusLineInTheHangarAndTheFlyingMode) {
 TEST(Terminal, StatusLineInTheRaceAndTheFreeRide) {
   Prompt p;
   // The race has no intro, clock or lives of a level: its countdown, then lap and place, then where
-  // the player came in. The free ride is ridden from its first frame.
+  // the player came in; drive holds the race car's own gas pedal. The free ride is ridden from its
+  // first frame.
   Ran r = p.play("press Yes\npref set TotalCoins int 1000\npress Play\npress Multiplayer\npress Easy\nwait 4\n"
-                 "press Race\nwait 1\nhold Gas\nwait 5\npress PauseButton\npress Resume\nwait 80\n"
+                 "press Race\nwait 1\ndrive 5\nhold Gas\npress PauseButton\npress Resume\nwait 80\n"
                  "press Menu\nwait 2\npress Play\npress FreeRide\nwait 2\ndrive 60\nwait 3\npress NextRide\nwait 3\n");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line : {"== Race | countdown 3 | coins 0 | gems 0 ==\n",
