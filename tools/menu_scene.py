@@ -269,8 +269,10 @@ def mode_selection():
         button("Multiplayer", "MULTIPLAYER", [op("MultiplayerSelectionActiveTrue")], children=[lock()]),
         free_ride_picker(),
         button("FreeRide", "FREE RIDE", [op("OnClickFreeMode")], children=[lock("OnImageFree")]),
-        text("TimeTrialHint", "WIN CAREER LEVELS TO OPEN THE TIME TRIAL", active=False),
-        text("FreeRideHint", "WIN CAREER LEVELS TO OPEN THE FREE RIDE", active=False),
+        # What opens each mode (the result panels' mode unlocking): the fifth flying level, the tenth
+        # career level.
+        text("TimeTrialHint", "WIN FLYING LEVEL 5 TO OPEN THE TIME TRIAL", active=False),
+        text("FreeRideHint", "WIN CAREER LEVEL 10 TO OPEN THE FREE RIDE", active=False),
         button("Back", "BACK", [op("backToMain")]),
     ], active=False)
 
