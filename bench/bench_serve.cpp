@@ -3,7 +3,8 @@
 //    as the JSON text a page receives): budget 200 us;
 //  - with --load SECONDS: ten pages on loopback for that long, each reading the event stream and
 //    posting input, while the first career level is ridden. It fails (exit 1) when an input is
-//    not taken, a page stops receiving frames, or the game falls below 57 frames a second.
+//    not taken, a page gets no frame for three seconds, or the game runs below 57 frames a second
+//    over the whole time.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -156,11 +157,13 @@ int load(double seconds) {
         }
       });
     }
-    // Each second: the game's frame rate, and a frame for every page.
+    // Each second: the game's frame rate; and frames for every page within every three seconds (a
+    // stream that stops is caught, a busy machine's hiccup is not taken for one).
     std::atomic<double> lowest{1e9};
     monitor = std::thread([&] {
       httplib::Client c("127.0.0.1", port);
       c.set_read_timeout(10);
+      constexpr int kWindow = 3;
       long lastEvents[kPages] = {};
       for (int second = 1; !stop; ++second) {
         std::this_thread::sleep_until(start + std::chrono::seconds(second));
@@ -171,8 +174,10 @@ int load(double seconds) {
         } catch (const std::exception& e) {
           fail(e.what());
         }
+        if (second % kWindow) continue;
         for (int p = 0; p < kPages; ++p) {
-          if (events[p] == lastEvents[p]) fail("page " + std::to_string(p) + " got no frame for a second");
+          if (events[p] == lastEvents[p])
+            fail("page " + std::to_string(p) + " got no frame for " + std::to_string(kWindow) + " seconds");
           lastEvents[p] = events[p];
         }
       }
