@@ -233,21 +233,10 @@ PlayerSave openPlayerSave(const std::string& savePath, bool fresh, std::ostream&
     return save;
   }
   try {
-    std::error_code ec;
+    // The old save goes aside inside the opening, under the save's lock, so that a save another
+    // game holds is refused rather than moved from under it.
     std::string notice;
-    if (fresh && fs::exists(path, ec)) {
-      // Opened first so that a save another game holds is refused, not moved from under it. An
-      // unreadable save is moved aside by the opening itself, which then starts the fresh save
-      // wanted: moving that one too would leave an empty second copy.
-      save.store = ProgressStore::openFile(path, &notice);
-      if (notice.empty()) {
-        save.store->close();
-        save.store.reset();
-        const std::string backup = ProgressStore::moveAside(path, "before-fresh");
-        out << "Your old save was moved to " << backup << "; starting from an empty one.\n";
-      }
-    }
-    if (!save.store) save.store = ProgressStore::openFile(path, &notice);
+    save.store = ProgressStore::openFile(path, &notice, fresh);
     if (!notice.empty()) out << notice << "\n";
   } catch (const StoreError& e) {
     out << "ridgeline: " << e.what() << "\n";

@@ -131,7 +131,7 @@ constexpr int kTypeInt = 0, kTypeFloat = 1, kTypeString = 2;
 struct ProgressStore::Checkpointer {
   static constexpr int kPassFrames = 64;  // log frames (pages) that call for a pass: about 256 KB
   static constexpr int kHighWater = 256;  // frames past which a pass holds commits off: about 1 MB
-  // Frames past which commits wait for a pass at all, should this thread not get to run: about 4 MB.
+  // Frames past which commits wait for a pass, should this thread not get to run: about 4 MB.
   static constexpr int kHardLimit = 1024;
   static constexpr auto kBackToBack = std::chrono::milliseconds(50);
   sqlite3* db = nullptr;  // runs the checkpoints
@@ -236,7 +236,7 @@ std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
   return std::unique_ptr<ProgressStore>(new ProgressStore());
 }
 
-std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, std::string* notice) {
+std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, std::string* notice, bool fresh) {
   if (path.empty()) throw StoreError("save path is empty");
   std::unique_ptr<ProgressStore> store(new ProgressStore());
   store->path_ = path;
@@ -267,8 +267,19 @@ std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, 
     throw StoreError("cannot lock save " + path + " (" + lockPath + "): " + std::strerror(err));
   }
 
+  const bool found = existsPath(file);
   try {
     store->openDb(file);
+    if (fresh && found) {
+      // An unreadable save went aside above; a readable one goes now, its log with it.
+      store->releaseDb();
+      store->values_.clear();
+      const std::string moved = moveAside(file, "before-fresh");
+      const std::string msg = "Your old save was moved to " + moved + "; starting from an empty one.";
+      if (notice) *notice = msg;
+      else std::fprintf(stderr, "%s\n", msg.c_str());
+      store->openDb(file);
+    }
   } catch (const Unreadable& u) {
     store->releaseDb();
     store->values_.clear();
@@ -503,15 +514,23 @@ bool ProgressStore::commit() {
       throw StoreError(msg);
     };
     // The background checkpoint may be holding commits off for one pass: these go with the next frame.
-    // So may a log that has outgrown every pass: the thread behind is asked again meanwhile.
+    // So may a log that has outgrown every pass, while the thread behind is asked again; but not for
+    // long: should the log never be folded (a reader holding the save, a checkpoint that keeps
+    // failing), every few frames a commit goes in all the same, since a longer log is better than
+    // progress left unsaved.
     std::unique_lock<std::mutex> held;
     if (checkpointer_) {
       held = std::unique_lock(checkpointer_->commitLock, std::try_to_lock);
-      if (!held.owns_lock() || checkpointer_->logFrames.load() >= Checkpointer::kHardLimit) {
+      if (!held.owns_lock()) {
         ++checkpointer_->deferred;
-        if (held.owns_lock()) checkpointer_->ask();
         return false;
       }
+      if (checkpointer_->logFrames.load() >= Checkpointer::kHardLimit && ++overLimitInRow_ <= kMostOverLimitInRow) {
+        ++checkpointer_->deferred;
+        checkpointer_->ask();
+        return false;
+      }
+      overLimitInRow_ = 0;
     }
     int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);

@@ -38,7 +38,10 @@ class ProgressStore {
   // moved aside with its -wal/-shm to "<path>.unreadable-<N>", `notice` (or stderr when null) is told
   // both paths, and a fresh save starts. Throws StoreError when another running game holds the save or
   // the file cannot be opened at all.
-  static std::unique_ptr<ProgressStore> openFile(const std::string& path, std::string* notice = nullptr);
+  // With `fresh`, a readable save found there is moved aside to "<path>.before-fresh-<N>" (and
+  // `notice` says where) while the lock is held, so no other game can open it in between.
+  static std::unique_ptr<ProgressStore> openFile(const std::string& path, std::string* notice = nullptr,
+                                                 bool fresh = false);
   // Renames a save that is not open, with its -wal, -shm and -journal files, to the first free
   // "FILE.LABEL-N" and returns that name. Throws StoreError when a rename fails.
   static std::string moveAside(const std::string& file, const std::string& label);
@@ -114,6 +117,9 @@ class ProgressStore {
   bool closed_ = false;
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;
+  // Commits in a row that a log past its hard limit may hold back before one goes in anyway.
+  static constexpr int kMostOverLimitInRow = 30;
+  int overLimitInRow_ = 0;
   void startCheckpointer();
   void stopCheckpointer() noexcept;
 };
