@@ -30,7 +30,10 @@ class Monkey {
     try {
       session_.launch();
       for (step_ = 1; step_ <= opt_.steps; ++step_) {
-        if (session_.engine().platform.quitRequested()) session_.relaunch();
+        if (session_.engine().platform.quitRequested()) {
+          session_.relaunch();
+          logSeen_ = 0;  // the new engine's log starts empty
+        }
         if (step_ % opt_.stepsPerScene == 0) visitNextScene();
         act();
         if (std::string why = check(); !why.empty()) return fault(why);
@@ -108,6 +111,11 @@ class Monkey {
 
   // What must hold after every step; an empty text when it does.
   std::string check() {
+    // The engine logs a behaviour that throws and goes on with the frame; for the monkey that is a
+    // crash all the same.
+    const auto& log = session_.engine().platform.log.entries();
+    for (; logSeen_ < log.size(); ++logSeen_)
+      if (log[logSeen_].text.find(" threw in ") != std::string::npos) return log[logSeen_].text;
     auto& store = session_.engine().store();
     for (const char* key : kBalances)
       if (int v = store.getInt(key); v < 0) return std::string(key) + " is " + std::to_string(v);
@@ -158,6 +166,7 @@ class Monkey {
   Session session_;
   Scenario scenario_;
   int step_ = 0;
+  size_t logSeen_ = 0;
   std::string last_;
 };
 
