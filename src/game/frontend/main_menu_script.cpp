@@ -442,7 +442,16 @@ void MainMenuScript::OffImage() {
 // ---------------------------------------------------------------------------------------------
 // Multiplayer entry fee
 
+// A versus screen left open is a race already paid for: its fee buttons stay on the panel beside
+// it, and a second press would charge again for the one race.
+bool MainMenuScript::raceAlreadyPaid() const {
+  for (const rl::Ref<rl::GameObject>* p : {&easymode, &difficultmode, &hardmode})
+    if (const rl::GameObject* g = p->get(); g && !g->destroyed() && g->activeSelf()) return true;
+  return false;
+}
+
 void MainMenuScript::EasySelectionActiveTrue() {
+  if (raceAlreadyPaid()) return;
   const int coins = store().getInt("TotalCoins");
   if (coins < 1000) {
     show(notEnoughCoins1, true);
@@ -457,6 +466,7 @@ void MainMenuScript::EasySelectionActiveTrue() {
 }
 
 void MainMenuScript::mediumSelectionActiveTrue() {
+  if (raceAlreadyPaid()) return;
   const int coins = store().getInt("TotalCoins");
   if (coins < 2000) {
     show(notEnoughCoins1, true);
@@ -469,6 +479,7 @@ void MainMenuScript::mediumSelectionActiveTrue() {
 }
 
 void MainMenuScript::hardSelectionActiveTrue() {
+  if (raceAlreadyPaid()) return;
   const int coins = store().getInt("TotalCoins");
   if (coins < 3000) {
     show(notEnoughCoins1, true);

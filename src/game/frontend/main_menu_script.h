@@ -328,6 +328,7 @@ class MainMenuScript : public rl::Component {
   void showOnly(const std::vector<rl::Ref<rl::GameObject>>& list, int i, const char* field);
   void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list);
   void setModeFlags(int level, int timeTrial, int ramp, int hurdle, int freeRide);
+  bool raceAlreadyPaid() const;
   void startLoad(const char* routine, rl::Routine r);
 
   // Keys whose names are content, through the settings asset; an unset asset is an error in the log.
