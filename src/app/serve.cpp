@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <cctype>
 
 #include "app/content_api.h"
 #include "app/errors.h"
@@ -111,6 +113,43 @@ pid_t openInBrowser(const std::string& url) {
   return err == 0 ? pid : 0;
 }
 
+std::string lowered(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool isAddressLiteral(std::string host) {
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  unsigned char buf[16];
+  return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
+}
+
+// Whether a request's Host header names this server. A page of another site that a browser was
+// made to resolve to this address (DNS rebinding) carries that site's name and is refused. Bound to
+// every address, the server is reached by any of the machine's addresses, which a rebound name
+// cannot be.
+bool hostIsOurs(const std::string& header, const std::string& boundHost, int port) {
+  const std::string h = lowered(header), suffix = ":" + std::to_string(port);
+  if (h.size() <= suffix.size() || h.compare(h.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  const std::string name = h.substr(0, h.size() - suffix.size());
+  const std::string bound = lowered(boundHost);
+  const std::string boundName = bound.find(':') != std::string::npos ? "[" + bound + "]" : bound;
+  if (name == boundName) return true;
+  const bool loopback = bound == "127.0.0.1" || bound == "localhost" || bound == "::1";
+  if (loopback && (name == "localhost" || name == "127.0.0.1" || name == "[::1]")) return true;
+  const bool everywhere = bound == "0.0.0.0" || bound == "::";
+  return everywhere && (name == "localhost" || isAddressLiteral(name));
+}
+
+// Only a JSON body is input: a page of another site can post a form (text/plain, urlencoded) to
+// this address without asking, but not JSON.
+bool isJson(const std::string& contentType) {
+  std::string type = lowered(contentType.substr(0, contentType.find(';')));
+  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
+  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.front()))) type.erase(0, 1);
+  return type == "application/json";
+}
+
 }  // namespace
 
 std::string defaultWebDir(const std::string& contentDir) {
@@ -134,11 +173,15 @@ struct GameServer::Impl {
   struct Job {
     std::vector<Token> words;
     std::promise<Reply> done;
+    // Both under the lock: a request that gave up waiting marks its job abandoned unless the game
+    // thread has already taken it, so an input refused as late is never applied after all.
+    bool taken = false;
+    bool abandoned = false;
   };
   std::mutex m;
   std::condition_variable wake;       // the game thread: input, a page, or stop
   std::condition_variable published;  // the event streams: a new snapshot, or closing
-  std::deque<std::unique_ptr<Job>> jobs;
+  std::deque<std::shared_ptr<Job>> jobs;
   int viewers = 0;
   bool stopping = false;
   bool closing = false;
@@ -146,6 +189,7 @@ struct GameServer::Impl {
   uint64_t snapshotSeq = 0;
   std::atomic<bool> quit{false};
   std::promise<std::string> started;  // the game thread's start-up: "" or what failed
+  std::string saveFailure;            // what the last commit at the end failed with, if it did
 
   Impl(const content::ContentLibrary& l, ServeOptions o, std::ostream& lg) : lib(l), opt(std::move(o)), log(lg) {}
 
@@ -173,19 +217,26 @@ struct GameServer::Impl {
     std::deque<Clock::time_point> recent;  // frame times in the last second
     const auto step = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(session->engine().time.frameDuration));
+    auto fault = [&](const std::string& why) {
+      figures.fault = why;
+      log << "ridgeline serve: " << why << std::endl;
+    };
     auto publish = [&](bool tellPages) {
       const Clock::time_point now = Clock::now();
       while (!recent.empty() && recent.front() <= now - std::chrono::seconds(1)) recent.pop_front();
       figures.fps = double(recent.size());
-      auto snap = std::make_shared<const std::string>(buildSnapshot(*session, board, figures));
+      std::shared_ptr<const std::string> snap;
+      try {
+        snap = std::make_shared<const std::string>(buildSnapshot(*session, board, figures));
+      } catch (const std::exception& e) {
+        // The pages keep the last state they had; the game goes on and is saved at the end.
+        fault(e.what());
+        return;
+      }
       std::lock_guard lock(m);
       snapshot = std::move(snap);
       ++snapshotSeq;
       if (tellPages) published.notify_all();
-    };
-    auto fault = [&](const std::string& why) {
-      figures.fault = why;
-      log << "ridgeline serve: " << why << std::endl;
     };
     publish(true);
     started.set_value("");
@@ -198,7 +249,7 @@ struct GameServer::Impl {
       else
         wake.wait_until(lock, next, [&] { return stopping || !jobs.empty() || viewers != figures.viewers; });
       if (stopping) break;
-      std::deque<std::unique_ptr<Job>> todo;
+      std::deque<std::shared_ptr<Job>> todo;
       todo.swap(jobs);
       // A page come or gone changes what the state says even when no frame runs.
       bool changed = figures.viewers != viewers;
@@ -210,7 +261,13 @@ struct GameServer::Impl {
 
       if (!todo.empty()) {
         std::vector<Reply> replies;
-        for (auto& job : todo) replies.push_back(apply(scenario, job->words));
+        for (auto& job : todo) {
+          {
+            std::lock_guard taking(m);
+            job->taken = !job->abandoned;
+          }
+          replies.push_back(job->taken ? apply(scenario, job->words) : Reply{});
+        }
         if (!figures.running) {
           // No frame comes to commit what the input wrote while no page watches.
           try {
@@ -251,7 +308,7 @@ struct GameServer::Impl {
     try {
       session->shutdown();
     } catch (const std::exception& e) {
-      log << "ridgeline serve: " << e.what() << std::endl;
+      saveFailure = e.what();
     }
   }
 
@@ -292,17 +349,23 @@ struct GameServer::Impl {
   }
 
   Reply submit(std::vector<Token> words) {
-    auto job = std::make_unique<Job>();
+    auto job = std::make_shared<Job>();
     job->words = std::move(words);
     std::future<Reply> reply = job->done.get_future();
     {
       std::lock_guard lock(m);
       if (stopping || quit) return {503, errorJson("the game has stopped")};
-      jobs.push_back(std::move(job));
+      jobs.push_back(job);
     }
     wake.notify_one();
-    if (reply.wait_for(kInputWait) != std::future_status::ready)
-      return {503, errorJson("the game did not take the input in time")};
+    if (reply.wait_for(kInputWait) != std::future_status::ready) {
+      std::lock_guard lock(m);
+      if (!job->taken) {
+        job->abandoned = true;
+        return {503, errorJson("the game did not take the input in time")};
+      }
+      // Taken meanwhile: it runs or has run, and its answer is the one to give.
+    }
     return reply.get();
   }
 
@@ -358,6 +421,19 @@ struct GameServer::Impl {
     http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     http.set_payload_max_length(kMostBody);
     http.set_keep_alive_timeout(2);
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (!hostIsOurs(req.get_header_value("Host"), opt.host, port)) {
+        res.status = 403;
+        res.set_content(errorJson("the request's Host is not this server's address"), "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (req.method == "POST" && req.path == "/input" && !isJson(req.get_header_value("Content-Type"))) {
+        res.status = 415;
+        res.set_content(errorJson("input must be sent as application/json"), "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     http.Get("/state", [this](const httplib::Request&, httplib::Response& res) {
       res.set_header("Cache-Control", "no-store");
@@ -424,6 +500,8 @@ int GameServer::port() const { return impl_->port; }
 
 bool GameServer::gameQuit() const { return impl_->quit; }
 
+const std::string& GameServer::saveFailure() const { return impl_->saveFailure; }
+
 void GameServer::stop() {
   Impl& s = *impl_;
   {
@@ -483,6 +561,10 @@ int serve(const content::ContentLibrary& lib, const ServeOptions& opt, std::ostr
   }
   if (server.gameQuit()) out << "The game quit.\n";
   server.stop();
+  if (!server.saveFailure().empty()) {
+    out << "ridgeline: " << server.saveFailure() << "\n";
+    return 1;
+  }
   out << "Saved to " << path << "." << std::endl;
   return 0;
 }

@@ -42,6 +42,8 @@ class GameServer {
   int port() const;
   // The game asked to quit (its Quit button).
   bool gameQuit() const;
+  // After stop(): why the save's last commit failed, empty when it did not.
+  const std::string& saveFailure() const;
   // Closes the connections, stops the game and commits the save. Safe to call twice.
   void stop();
 

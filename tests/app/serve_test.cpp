@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -155,6 +157,67 @@ TEST_F(ServeTest, BadInputIsRefusedWithItsReason) {
   }
   // Refused input changed nothing: the locked button's 100 and the secret's 1000 never counted.
   EXPECT_NE(item(state(), "Canvas/Menu/Fuel"), nullptr);
+}
+
+// The answer to a request written byte for byte, read until the server closes.
+std::string rawRequest(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(uint16_t(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return answer;
+}
+
+// Another site's page in the same browser may post a form here, or have its name resolve to this
+// address: neither may drive the game or read its state.
+TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
+  const std::string port = std::to_string(server->port());
+  const std::string press = R"({"action":"press","target":"Canvas/Menu/Play"})";
+  struct Case {
+    const char* method;
+    std::string host;
+    const char* type;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET", "127.0.0.1:" + port, "", 200},
+      {"GET", "localhost:" + port, "", 200},
+      {"GET", "LocalHost:" + port, "", 200},
+      {"GET", "evil.example:" + port, "", 403},
+      {"GET", "evil.example", "", 403},
+      {"GET", "127.0.0.1", "", 403},
+      {"GET", "127.0.0.1:1" + port, "", 403},
+      {"GET", "", "", 403},
+      {"POST", "evil.example:" + port, "application/json", 403},
+      {"POST", "127.0.0.1:" + port, "application/json", 200},
+      {"POST", "localhost:" + port, "Application/JSON; charset=utf-8", 200},
+      {"POST", "127.0.0.1:" + port, "text/plain", 415},
+      {"POST", "127.0.0.1:" + port, "application/x-www-form-urlencoded", 415},
+      {"POST", "127.0.0.1:" + port, "multipart/form-data; boundary=x", 415},
+      {"POST", "127.0.0.1:" + port, "", 415},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " Host '" + c.host + "' Content-Type '" + c.type + "'");
+    // Written out whole: a client would put in a Host of its own.
+    std::string request = std::string(c.method) + (c.method[0] == 'G' ? " /state" : " /input") + " HTTP/1.1\r\n";
+    if (!c.host.empty()) request += "Host: " + c.host + "\r\n";
+    if (*c.type) request += std::string("Content-Type: ") + c.type + "\r\n";
+    if (c.method[0] == 'P') request += "Content-Length: " + std::to_string(press.size()) + "\r\n";
+    request += "Connection: close\r\n\r\n";
+    if (c.method[0] == 'P') request += press;
+    const std::string answer = rawRequest(server->port(), request);
+    ASSERT_EQ(answer.rfind("HTTP/1.1 ", 0), 0u) << answer;
+    EXPECT_EQ(std::stoi(answer.substr(9, 3)), c.status) << answer;
+    if (c.status >= 400) EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
+  }
 }
 
 TEST_F(ServeTest, ServesThePageAndNothingElse) {

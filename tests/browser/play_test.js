@@ -6,6 +6,7 @@
 
 const { spawn } = require("child_process");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
@@ -18,6 +19,9 @@ const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const shots = path.join(work, "screenshots");
 fs.mkdirSync(shots, { recursive: true });
 const saveDir = fs.mkdtempSync(path.join(work, "save-"));
+// A profile of its own each run: a run killed midway leaves a lock in its profile that would stop
+// the next chromium.
+const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), "ridgeline-chromium-"));
 
 let server = null;
 let serverOut = "";
@@ -53,6 +57,7 @@ async function finish(code, why) {
   }
   if (code) console.error(`server output:\n${serverOut}`);
   fs.rmSync(saveDir, { recursive: true, force: true });
+  fs.rmSync(profileDir, { recursive: true, force: true });
   process.exit(code);
 }
 
@@ -112,7 +117,7 @@ async function main() {
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
-    userDataDir: path.join(work, "chromium-profile"),
+    userDataDir: profileDir,
     args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--mute-audio"],
   });
   page = await browser.newPage();
