@@ -216,7 +216,9 @@ TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
     const std::string answer = rawRequest(server->port(), request);
     ASSERT_EQ(answer.rfind("HTTP/1.1 ", 0), 0u) << answer;
     EXPECT_EQ(std::stoi(answer.substr(9, 3)), c.status) << answer;
-    if (c.status >= 400) EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
+    if (c.status >= 400) {
+      EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
+    }
   }
 }
 
