@@ -9,19 +9,9 @@ and (`decorate_flying`, the win dialog's mode unlock) tools/flying_scene.py.
   the race results who celebrate together;
 - scenery beside the tracks: a lake with moving water and a banner whose cloth scrolls.
 """
-from gameplay_levels import asset, comp, obj
+from gameplay_levels import asset, comp, find, obj
 
 WIN_PANELS = ["WinDialouge", "WinDialougett", "WinDialougerm", "WinDialougeHm"]
-
-
-def find(objects, path):
-    names = path.strip("/").split("/")
-    level = objects
-    for i, n in enumerate(names):
-        o = next(x for x in level if x["name"] == n)
-        if i == len(names) - 1:
-            return o
-        level = o.setdefault("children", [])
 
 
 def tween(kind, target="vector3", time=0.4, vec=None, pos=None, ease="linear", loop="none"):

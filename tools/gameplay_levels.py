@@ -112,6 +112,17 @@ def bind(target, op, arg=None):
     return b
 
 
+def find(objects, path):
+    """The object dict at a path such as "Panels/WinDialouge", for the modules that decorate a scene."""
+    names = path.strip("/").split("/")
+    level = objects
+    for i, n in enumerate(names):
+        o = next(x for x in level if x["name"] == n)
+        if i == len(names) - 1:
+            return o
+        level = o.setdefault("children", [])
+
+
 def text(name, s, **kw):
     return obj(name, [comp("Text", text=s)], **kw)
 

@@ -13,7 +13,7 @@ builders) and adds, in place:
 import json
 import os
 
-from gameplay_levels import asset, comp, obj
+from gameplay_levels import asset, comp, find, obj
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PREFABS = os.path.join(HERE, "..", "content", "prefabs", "daily_calendar.json")
@@ -45,17 +45,6 @@ def tween(kind, loop="none", ease="linear", target="vector3", time=0.4, delay=0.
     if pos is not None:
         c["_pos"] = pos
     return c
-
-
-def find(objects, path):
-    """The object dict at a path such as "MenuCanvas/MainPanel"."""
-    names = path.strip("/").split("/")
-    level = objects
-    for i, n in enumerate(names):
-        o = next(x for x in level if x["name"] == n)
-        if i == len(names) - 1:
-            return o
-        level = o.setdefault("children", [])
 
 
 def add_components(o, *comps):
