@@ -34,6 +34,7 @@ using namespace rl;
 using bench::countObjects;
 using bench::kContent;
 using bench::library;
+using bench::runUntil;
 
 // A field of a reflected object read as a string ("" when it has none).
 std::string textField(const Object& o, const char* field) {
@@ -71,16 +72,6 @@ bool setCareerLevelOne(Engine& e, std::string* err) {
   e.store().setInt("TotalCoins", 500);
   e.store().setInt("Health", 3);
   return true;
-}
-
-// Runs frames until done() holds, for at most `seconds` of real time.
-template <class F>
-bool runUntil(Engine& e, double seconds, F done) {
-  for (int i = 0; i < int(seconds / e.time.frameDuration); ++i) {
-    if (done()) return true;
-    e.frame();
-  }
-  return done();
 }
 
 // GamePlay loaded on career level 1, through the cut-scenes, OK pressed, the countdown over and the

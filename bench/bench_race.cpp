@@ -15,17 +15,13 @@
 #include "kits/racing/race_hooks.h"
 
 #include "alloc_counter.h"
+#include "scene_bench.h"
 
 namespace {
 
 using namespace rl;
 
-const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
-
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
-  return *lib;
-}
+using bench::library;
 
 // The game's hooks, with the field filled to the grid and, for the frame benchmark, a longer race.
 struct FullField : kits::RaceHooks {

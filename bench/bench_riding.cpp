@@ -22,17 +22,14 @@
 #include "kits/weapons/damage_handler.h"
 
 #include "alloc_counter.h"
+#include "scene_bench.h"
 
 namespace {
 
 using namespace rl;
 
-const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
-
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
-  return *lib;
-}
+using bench::library;
+using bench::runUntil;
 
 // Counts the overlaps and contacts that begin: a new pair is an entry in the physics world's tables.
 int g_contacts = 0;
@@ -42,15 +39,6 @@ class ContactProbe : public Component {
   void onCollisionEnter(const Collision&) override { ++g_contacts; }
 };
 const auto probeRegistered = Reflect<ContactProbe, Component>("ContactProbe");
-
-template <class F>
-bool runUntil(Engine& e, double seconds, F done) {
-  for (int i = 0; i < int(seconds / e.time.frameDuration); ++i) {
-    if (done()) return true;
-    e.frame();
-  }
-  return done();
-}
 
 struct Battle {
   Engine e;

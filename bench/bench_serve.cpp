@@ -22,6 +22,7 @@
 #include "app/serve.h"
 #include "app/session.h"
 #include "app/web_snapshot.h"
+#include "scene_bench.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ using namespace rl;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
-  return *lib;
-}
+using bench::library;
 
 // The first career level after the countdown, the gas held for a few seconds.
 void rideFirstLevel(app::Session& s) {

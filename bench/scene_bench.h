@@ -25,6 +25,16 @@ inline size_t countObjects(const Engine& e) {
   return n;
 }
 
+// Runs frames until done() holds, for at most `seconds` of real time.
+template <class F>
+bool runUntil(Engine& e, double seconds, F done) {
+  for (int i = 0; i < int(seconds / e.time.frameDuration); ++i) {
+    if (done()) return true;
+    e.frame();
+  }
+  return done();
+}
+
 // A scene's first load, with its parse, as a player meets it: a fresh engine, the content just
 // opened and installed and `prepare(engine, library, err)` run (the scene the player comes from
 // loaded, the stored choices set), all outside the timing; then the scene, the one before it unloaded
