@@ -11,11 +11,9 @@
 #include <new>
 #include <random>
 
+#include "alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/reflect.h"
-
-#include "alloc_counter.h"
-
 
 namespace {
 
@@ -106,7 +104,9 @@ BENCHMARK(BM_PeerFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // Routines that all wait far beyond the run: a frame should cost nothing for them.
-void BM_IdleRoutines(benchmark::State& state) { peerFrame(state, 0, int(state.range(0)), 1e9, 2e9); }
+void BM_IdleRoutines(benchmark::State& state) {
+  peerFrame(state, 0, int(state.range(0)), 1e9, 2e9);
+}
 BENCHMARK(BM_IdleRoutines)
     ->ArgNames({"routines"})
     ->Arg(10000)

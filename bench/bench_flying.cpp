@@ -10,13 +10,12 @@
 #include <chrono>
 #include <memory>
 
+#include "alloc_counter.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "game/flying/flying_mode_manager.h"
 #include "game/flying/levels_handling.h"
-
-#include "alloc_counter.h"
 #include "scene_bench.h"
 
 namespace {
@@ -104,9 +103,10 @@ BENCHMARK(BM_FlyingFrame)->Unit(benchmark::kMicrosecond);
 // The first load, with its parse: the content just opened and installed, the menu showing, then
 // GamePlayFly, the menu unloaded inside the timing.
 void BM_FlyingFirstLoad(benchmark::State& state) {
-  bench::measureFirstLoad(state, "GamePlayFly", [](Engine& e, const content::ContentLibrary&, std::string& err) {
-    return e.loadSceneNow("MainMenu", &err);
-  });
+  bench::measureFirstLoad(state, "GamePlayFly",
+                          [](Engine& e, const content::ContentLibrary&, std::string& err) {
+                            return e.loadSceneNow("MainMenu", &err);
+                          });
 }
 BENCHMARK(BM_FlyingFirstLoad)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include <new>
 #include <sstream>
 
+#include "alloc_counter.h"
 #include "app/scenario.h"
 #include "app/session.h"
 #include "content/content.h"
@@ -22,10 +23,7 @@
 #include "engine/ui.h"
 #include "kits/vehicle/vehicle_button.h"
 #include "kits/vehicle/vehicle_controller.h"
-
-#include "alloc_counter.h"
 #include "scene_bench.h"
-
 
 namespace {
 

@@ -29,10 +29,11 @@ void BM_MainMenuFirstLoad(benchmark::State& state) {
     state.SkipWithError("the content has no MainMenu scene yet");
     return;
   }
-  bench::measureFirstLoad(state, "MainMenu", [](Engine& e, const content::ContentLibrary& lib, std::string& err) {
-    const std::string& launch = lib.buildList().front();
-    return launch == "MainMenu" || e.loadSceneNow(launch, &err);
-  });
+  bench::measureFirstLoad(state, "MainMenu",
+                          [](Engine& e, const content::ContentLibrary& lib, std::string& err) {
+                            const std::string& launch = lib.buildList().front();
+                            return launch == "MainMenu" || e.loadSceneNow(launch, &err);
+                          });
 }
 BENCHMARK(BM_MainMenuFirstLoad)->Unit(benchmark::kMillisecond);
 

@@ -8,13 +8,12 @@
 
 #include <chrono>
 
+#include "alloc_counter.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "kits/racing/race_controller.h"
 #include "kits/racing/race_hooks.h"
-
-#include "alloc_counter.h"
 #include "scene_bench.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "alloc_counter.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -20,8 +21,6 @@
 #include "game/riding/enemies.h"
 #include "game/riding/player_gun.h"
 #include "kits/weapons/damage_handler.h"
-
-#include "alloc_counter.h"
 #include "scene_bench.h"
 
 namespace {
@@ -69,7 +68,8 @@ struct Battle {
       return *err = "the mission's OK button never became clickable", false;
     gm->DeactiveMissionDialog();
     if (!runUntil(e, 12, [&] { return gm->StartTheGame; })) return *err = "the countdown never ended", false;
-    if (!e.find("CareerLevels/CareerLevel15/Props/Enemies")) return *err = "career level 15 has no enemies", false;
+    if (!e.find("CareerLevels/CareerLevel15/Props/Enemies"))
+      return *err = "career level 15 has no enemies", false;
 
     // The player waits mid-level, out of reach of harm; every enemy reaches it and never dies.
     GameObject* player = gm->activePlayer.get();
@@ -83,7 +83,8 @@ struct Battle {
       t->tankHealth = 1e9f;
       enemies.push_back(t);
     }
-    if (enemies.size() != 5) return *err = "expected five enemies, found " + std::to_string(enemies.size()), false;
+    if (enemies.size() != 5)
+      return *err = "expected five enemies, found " + std::to_string(enemies.size()), false;
 
     // The gun, turned toward the tank at (-5, 210), firing.
     auto* aim = player->findChild("GunMount/GunA")->get<game::gunRotation>();
@@ -120,7 +121,6 @@ void BM_RidingCombatFrame(benchmark::State& state) {
   size_t frames = 0, steady = 0, steadyAllocs = 0, allocs = 0;
   const float health0 = b->gm->playerHealth;
   Battle::Mark before = b->mark();
-
 
   for (auto _ : state) {
     const size_t a0 = g_allocs.load(std::memory_order_relaxed);

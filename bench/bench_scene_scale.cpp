@@ -50,7 +50,12 @@ void BM_PhysicsStepAmongStatic(benchmark::State& state) {
   for (auto _ : state) world.fixedStep(0.02f);
   state.counters["colliders"] = double(state.range(0));
 }
-BENCHMARK(BM_PhysicsStepAmongStatic)->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepAmongStatic)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HideLevel(benchmark::State& state) {
   rl::Engine e;

@@ -35,10 +35,10 @@ using bench::library;
 // The first career level after the countdown, the gas held for a few seconds.
 void rideFirstLevel(app::Session& s) {
   app::Scenario sc(s);
-  for (const char* line : {"pref set @_selectedLevelNo int 1", "pref set @_unlockedLevelNo int 1",
-                           "pref set @selectedGun int 0", "load GamePlay",
-                           "until clickable HUD/MissionBox/MissionOK within 10", "press HUD/MissionBox/MissionOK",
-                           "drive 12"})
+  for (const char* line :
+       {"pref set @_selectedLevelNo int 1", "pref set @_unlockedLevelNo int 1", "pref set @selectedGun int 0",
+        "load GamePlay", "until clickable HUD/MissionBox/MissionOK within 10",
+        "press HUD/MissionBox/MissionOK", "drive 12"})
     sc.executeLine(line);
 }
 
@@ -77,7 +77,8 @@ void post(httplib::Client& c, const json& body) {
 }
 
 // Polls until the state holds, for at most `seconds`.
-void waitFor(httplib::Client& c, double seconds, const std::function<bool(const json&)>& done, const char* what) {
+void waitFor(httplib::Client& c, double seconds, const std::function<bool(const json&)>& done,
+             const char* what) {
   const auto until = Clock::now() + std::chrono::duration<double>(seconds);
   while (!done(getState(c))) {
     if (Clock::now() > until) throw std::runtime_error(std::string("waited in vain for ") + what);
@@ -133,7 +134,8 @@ int load(double seconds) {
   std::vector<std::thread> players;
   std::thread monitor;
   try {
-    waitFor(driver, 5, [](const json& s) { return s["viewers"] == kPages; }, "ten pages");
+    waitFor(
+        driver, 5, [](const json& s) { return s["viewers"] == kPages; }, "ten pages");
     const uint64_t startFrame = getState(driver)["frame"];
     const auto start = Clock::now();
     // Every page posts input as a player would, a key every 50 ms, from the consent dialog to the
@@ -183,22 +185,32 @@ int load(double seconds) {
 
     // The first page plays: the consent, the menu to the first career level, the gas held.
     post(driver, {{"action", "press"}, {"target", "ConsentCanvas/Consent/ConsentDialog/Yes"}});
-    waitFor(driver, 10, [](const json& s) { return s["scene"] == "MainMenu" && clickable(s, "MenuCanvas/MainPanel/Play"); },
-            "the menu");
+    waitFor(
+        driver, 10,
+        [](const json& s) { return s["scene"] == "MainMenu" && clickable(s, "MenuCanvas/MainPanel/Play"); },
+        "the menu");
     for (const char* b : {"MenuCanvas/MainPanel/Play", "MenuCanvas/ModeSelection/Career",
                           "MenuCanvas/CareerList/Levels/Career1", "MenuCanvas/CareerList/SelectLevel",
                           "MenuCanvas/Garage/Select"}) {
-      waitFor(driver, 10, [&](const json& s) { return clickable(s, b); }, b);
+      waitFor(
+          driver, 10, [&](const json& s) { return clickable(s, b); }, b);
       post(driver, {{"action", "press"}, {"target", b}});
     }
-    waitFor(driver, 20, [](const json& s) { return clickable(s, "HUD/MissionBox/MissionOK"); }, "the mission box");
+    waitFor(
+        driver, 20, [](const json& s) { return clickable(s, "HUD/MissionBox/MissionOK"); },
+        "the mission box");
     post(driver, {{"action", "press"}, {"target", "HUD/MissionBox/MissionOK"}});
-    waitFor(driver, 15, [](const json& s) { return clickable(s, "HUD/PauseButton") && s["ui"].dump().find("\"Gas\"") != std::string::npos; },
-            "the controls");
+    waitFor(
+        driver, 15,
+        [](const json& s) {
+          return clickable(s, "HUD/PauseButton") && s["ui"].dump().find("\"Gas\"") != std::string::npos;
+        },
+        "the controls");
     post(driver, {{"action", "hold"}, {"target", "VehicleCanvas/Controls/Gas"}});
 
-    std::this_thread::sleep_until(std::max(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
-                                           Clock::now() + std::chrono::seconds(2)));
+    std::this_thread::sleep_until(
+        std::max(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
+                 Clock::now() + std::chrono::seconds(2)));
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const json last = getState(driver);
     const uint64_t frames = last["frame"].get<uint64_t>() - startFrame;

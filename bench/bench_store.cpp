@@ -93,7 +93,8 @@ void longScene(benchmark::State& state, int frames, std::chrono::microseconds pa
       if (pace.count() > 0) std::this_thread::sleep_for(pace);
       auto t0 = std::chrono::steady_clock::now();
       store->commit();
-      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      const double us =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       slowest = std::max(slowest, us);
       total += us;
       if (frame % 64 == 0) {
@@ -110,10 +111,14 @@ void longScene(benchmark::State& state, int frames, std::chrono::microseconds pa
     state.counters["deferred"] = double(store->deferredCommits());
   }
 }
-void BM_LongSceneWrites(benchmark::State& state) { longScene(state, 1000000, std::chrono::microseconds(0)); }
+void BM_LongSceneWrites(benchmark::State& state) {
+  longScene(state, 1000000, std::chrono::microseconds(0));
+}
 BENCHMARK(BM_LongSceneWrites)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_PacedSceneWrites(benchmark::State& state) { longScene(state, 2000, std::chrono::microseconds(5000)); }
+void BM_PacedSceneWrites(benchmark::State& state) {
+  longScene(state, 2000, std::chrono::microseconds(5000));
+}
 BENCHMARK(BM_PacedSceneWrites)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

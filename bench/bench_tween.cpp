@@ -5,17 +5,16 @@
 
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/engine.h"
 #include "kits/tween/tween.h"
-
-#include "alloc_counter.h"
 
 namespace {
 
 using rl::kits::EaseType;
 using rl::kits::LoopType;
-using rl::kits::Tweens;
 using rl::kits::TweenArgs;
+using rl::kits::Tweens;
 
 void startTweens(rl::Engine& e, int count) {
   rl::GameObject* canvas = e.create("Canvas");
@@ -28,10 +27,18 @@ void startTweens(rl::Engine& e, int count) {
         .set("easetype", i % 2 ? EaseType::EaseInOutBack : EaseType::Linear)
         .set("looptype", i % 4 == 0 ? LoopType::Loop : LoopType::PingPong);
     switch (i % 4) {
-      case 0: Tweens::moveTo(g, a.set("position", glm::vec3(100, float(i), 0))); break;
-      case 1: Tweens::rotateTo(g, a.set("rotation", glm::vec3(0, 0, 90))); break;
-      case 2: Tweens::rotateBy(g, a.set("rotation", glm::vec3(0, 360, 0)).set("looptype", LoopType::Loop)); break;
-      default: Tweens::scaleTo(g, a.set("x", 1.5f)); break;
+      case 0:
+        Tweens::moveTo(g, a.set("position", glm::vec3(100, float(i), 0)));
+        break;
+      case 1:
+        Tweens::rotateTo(g, a.set("rotation", glm::vec3(0, 0, 90)));
+        break;
+      case 2:
+        Tweens::rotateBy(g, a.set("rotation", glm::vec3(0, 360, 0)).set("looptype", LoopType::Loop));
+        break;
+      default:
+        Tweens::scaleTo(g, a.set("x", 1.5f));
+        break;
     }
   }
 }

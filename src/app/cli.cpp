@@ -11,8 +11,8 @@
 #include "app/monkey.h"
 #include "app/play.h"
 #include "app/scenario.h"
-#include "app/serve.h"
 #include "app/screen.h"
+#include "app/serve.h"
 #include "app/session.h"
 #include "app/targets.h"
 
@@ -175,9 +175,11 @@ int main(int argc, char** argv) {
                       "write the session as a scenario script that `ridgeline run` replays to the same end");
 
   ServeOptions so;
-  CLI::App* serveCmd = app.add_subcommand("serve", "play the game in a web browser (a page served on this machine)");
+  CLI::App* serveCmd =
+      app.add_subcommand("serve", "play the game in a web browser (a page served on this machine)");
   contentOption(serveCmd);
-  serveCmd->add_option("--port", so.port, "the port (default 8080; 0: any free port)")->check(CLI::Range(0, 65535));
+  serveCmd->add_option("--port", so.port, "the port (default 8080; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
   serveCmd->add_option("--host", so.host, "the address to listen on (default 127.0.0.1: this machine only)");
   saveOptions(serveCmd, so.savePath, so.fresh);
   serveCmd->add_flag("--verbose", so.verbose, "print the game's log as it happens");
@@ -204,15 +206,18 @@ int main(int argc, char** argv) {
       app.add_subcommand("inspect", "print a scene's objects, components and fields (or a subtree of it)");
   contentOption(inspectCmd);
   inspectCmd->add_option("SCENE", scene, "scene name")->required();
-  inspectCmd->add_option("PATH", inspectPath, "only this object and what is under it (a target: Path/To/Object, Name)");
+  inspectCmd->add_option("PATH", inspectPath,
+                         "only this object and what is under it (a target: Path/To/Object, Name)");
   inspectCmd->add_option("--depth", depth, "levels of children to print (0: the object alone)")
       ->check(CLI::NonNegativeNumber);
 
   MonkeyOptions mo;
   CLI::App* monkeyCmd = app.add_subcommand(
-      "monkey", "a seeded random player through every scene, checking for crashes, negative balances and dead ends");
+      "monkey",
+      "a seeded random player through every scene, checking for crashes, negative balances and dead ends");
   contentOption(monkeyCmd);
-  monkeyCmd->add_option("--steps", mo.steps, "how many steps (default 10000)")->check(CLI::Range(1, 10000000));
+  monkeyCmd->add_option("--steps", mo.steps, "how many steps (default 10000)")
+      ->check(CLI::Range(1, 10000000));
   monkeyCmd->add_option("--seed", mo.seed, "the monkey's random seed (default 1)");
   monkeyCmd->add_flag("--verbose", mo.verbose, "print every step");
 
@@ -232,7 +237,8 @@ int main(int argc, char** argv) {
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
-      why = "unknown command '" + app.remaining()[0] + "' (commands: play, serve, run, demo, inspect, monkey, help)";
+      why = "unknown command '" + app.remaining()[0] +
+            "' (commands: play, serve, run, demo, inspect, monkey, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
@@ -255,7 +261,8 @@ int main(int argc, char** argv) {
       std::cout << "monkey: " << r.fault << "0 passed, 1 failed\n";
       return 1;
     }
-    std::cout << "monkey: " << r.steps << " steps with seed " << mo.seed << ", no fault\n1 passed, 0 failed\n";
+    std::cout << "monkey: " << r.steps << " steps with seed " << mo.seed
+              << ", no fault\n1 passed, 0 failed\n";
     return 0;
   }
   return inspectScene(*lib, scene, inspectPath, depth);

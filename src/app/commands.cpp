@@ -34,8 +34,9 @@ void requireUsable(const GameObject* g, const Component* widget, bool interactab
   const std::string who = "'" + pathOf(g) + "'";
   auto refuse = [&](std::string why) {
     std::string wait = whyNotYet(widget->engine(), *g);
-    throw ScriptError(std::string("cannot ") + verb + " " + who + ": " + why +
-                      (wait.empty() ? "" : "; " + wait + " (until clickable " + pathOf(g) + " waits for it)"));
+    throw ScriptError(
+        std::string("cannot ") + verb + " " + who + ": " + why +
+        (wait.empty() ? "" : "; " + wait + " (until clickable " + pathOf(g) + " waits for it)"));
   };
   if (!g->activeInHierarchy()) refuse("it is hidden (" + hiddenReason(g) + ")");
   if (!widget->enabled()) refuse("its " + registry::of(*widget).name + " is disabled");
@@ -209,8 +210,8 @@ void press(Scenario& s, const Args& a) {
       throw ScriptError("'" + pathOf(g) + "' is a toggle, not a button: write toggle " + a[0].text +
                         " on|off");
     if (isHoldable(*g))
-      throw ScriptError("'" + pathOf(g) + "' is held, not clicked: write hold " + a[0].text + " (and release " +
-                        a[0].text + ")");
+      throw ScriptError("'" + pathOf(g) + "' is held, not clicked: write hold " + a[0].text +
+                        " (and release " + a[0].text + ")");
     b = widgetOn<Button>(g, "Button");
   }
   requireUsable(g, b, b->interactable, "press");

@@ -5,7 +5,6 @@
 
 #include "app/screen.h"
 #include "app/session.h"
-
 #include "engine/format.h"
 #include "engine/ui.h"
 #include "game/flying/flying_mode_manager.h"
@@ -44,7 +43,8 @@ std::string modeName(ProgressStore& store) {
 
 std::string signedDelta(int now, int before) {
   if (before < 0 || now == before) return "";
-  return now > before ? " (+" + std::to_string(now - before) + ")" : " (" + std::to_string(now - before) + ")";
+  return now > before ? " (+" + std::to_string(now - before) + ")"
+                      : " (" + std::to_string(now - before) + ")";
 }
 
 std::string clockText(float seconds) {

@@ -123,7 +123,8 @@ void printScriptHelp(std::ostream& out) {
       out << "  " << padded(c->usage, 40) << c->summary << "\n";
     out << "      e.g. " << exampleOf(c->name, c->example, c->usage) << "\n";
   }
-  out << "\nExpectation forms, after `expect` (fails at once) or `until` (waits; within SECONDS, default 60).\n"
+  out << "\nExpectation forms, after `expect` (fails at once) or `until` (waits; within SECONDS, default "
+         "60).\n"
          "OP is one of == != < <= > >=:\n";
   for (const ExpectInfo* e : allExpectations()) {
     const std::string example = "e.g. expect " + exampleOf("=" + e->name, e->example, e->usage);
@@ -132,9 +133,12 @@ void printScriptHelp(std::ostream& out) {
     else
       out << "  " << padded(e->usage, 40) << example << "\n";
   }
-  out << "\nTARGET: Path/To/Object, Name (the visible one when several share it), N (the widget show numbers N),\n"
-         "  Class.field[i] (the object a field refers to), #Class (the first object with that component), Player.\n"
-         "KEY: a stored key as it is stored (TotalCoins), @field or @field+N for a name the settings asset holds.\n"
+  out << "\nTARGET: Path/To/Object, Name (the visible one when several share it), N (the widget show numbers "
+         "N),\n"
+         "  Class.field[i] (the object a field refers to), #Class (the first object with that component), "
+         "Player.\n"
+         "KEY: a stored key as it is stored (TotalCoins), @field or @field+N for a name the settings asset "
+         "holds.\n"
          "At the prompt only: help, help script, help keys, quit.\n";
 }
 
@@ -159,7 +163,8 @@ bool printHelp(std::ostream& out, std::string_view topic) {
     return true;
   }
   if (topic == "keys") {
-    out << "Keys for `key NAME down|up` (names with a blank go in double quotes):\n  " << keyNameList() << "\n";
+    out << "Keys for `key NAME down|up` (names with a blank go in double quotes):\n  " << keyNameList()
+        << "\n";
     return true;
   }
   return false;

@@ -12,8 +12,9 @@ const std::vector<std::string>& keyNames() {
     for (char c = 'a'; c <= 'z'; ++c)
       if (std::string k(1, c); std::find(n.begin(), n.end(), k) == n.end()) n.push_back(k);
     for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
-    for (const char* k : {"right shift", "left ctrl", "right ctrl", "left alt", "right alt", "return", "escape",
-                          "tab", "backspace", "delete", "insert", "home", "end", "page up", "page down"})
+    for (const char* k :
+         {"right shift", "left ctrl", "right ctrl", "left alt", "right alt", "return", "escape", "tab",
+          "backspace", "delete", "insert", "home", "end", "page up", "page down"})
       n.emplace_back(k);
     for (int f = 1; f <= 12; ++f) n.push_back("f" + std::to_string(f));
     return n;

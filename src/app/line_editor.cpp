@@ -32,7 +32,8 @@ char** complete(const char* text, int start, int /*end*/) {
   if (!activeCompleter) return nullptr;
   std::vector<std::string> before;
   try {
-    for (const Token& t : tokenize(std::string_view(::rl_line_buffer, size_t(start)))) before.push_back(t.text);
+    for (const Token& t : tokenize(std::string_view(::rl_line_buffer, size_t(start))))
+      before.push_back(t.text);
   } catch (const std::invalid_argument&) {
     return nullptr;  // inside an open quote
   }

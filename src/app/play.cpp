@@ -1,16 +1,16 @@
 #include "app/play.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <set>
-#include <cctype>
-#include <functional>
 #include <sstream>
 
 #include "app/content_api.h"
@@ -30,7 +30,6 @@ namespace rl::app {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
@@ -56,8 +55,9 @@ struct Paint {
     while (std::getline(lines, line)) {
       if (line.rfind("== ", 0) == 0) {
         line = wrap("1", line);
-      } else if (size_t at = line.find_first_not_of(' ');
-                 at != std::string::npos && line[at] == '[' && at + 1 < line.size() && std::isdigit(line[at + 1])) {
+      } else if (size_t at = line.find_first_not_of(' '); at != std::string::npos && line[at] == '[' &&
+                                                          at + 1 < line.size() &&
+                                                          std::isdigit(line[at + 1])) {
         size_t close = line.find(']', at);
         line = line.substr(0, at) + wrap("33", line.substr(at, close - at + 1)) + line.substr(close + 1);
       }
@@ -136,7 +136,8 @@ class Recorder {
     *file_ << "expect pref TotalGems == " << store.getInt("TotalGems") << "\n";
     // The level counts: the career's under the name the settings asset gives it, the others by name.
     try {
-      *file_ << "expect pref @_unlockedLevelNo == " << store.getInt(resolveKey(e, "@_unlockedLevelNo")) << "\n";
+      *file_ << "expect pref @_unlockedLevelNo == " << store.getInt(resolveKey(e, "@_unlockedLevelNo"))
+             << "\n";
     } catch (const ScriptError&) {
       // content without the settings asset has no career count
     }
@@ -172,7 +173,8 @@ std::vector<std::string> completions(Session& s, const std::vector<std::string>&
     for (const ExpectInfo* e : allExpectations()) out.push_back(e->name);
     return out;
   }
-  if (before[0] == "key" && before.size() == 1) return {"up", "down", "left", "right", "space", "w", "a", "s", "d"};
+  if (before[0] == "key" && before.size() == 1)
+    return {"up", "down", "left", "right", "space", "w", "a", "s", "d"};
   std::set<std::string> names;
   for (GameObject* g : numberedWidgets(s.engine())) names.insert(g->name());
   std::function<void(GameObject*)> walk = [&](GameObject* g) {
@@ -305,10 +307,10 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   view();
 
   // Past lines are kept beside the save they were typed on: save.db keeps save.history.
-  const std::string history = terminal ? fs::path(path).replace_extension(".history").string() : std::string();
-  LineReader reader(in, terminal, history, [&](const std::vector<std::string>& before) {
-    return completions(session, before);
-  });
+  const std::string history =
+      terminal ? fs::path(path).replace_extension(".history").string() : std::string();
+  LineReader reader(in, terminal, history,
+                    [&](const std::vector<std::string>& before) { return completions(session, before); });
   std::string line;
   while (reader.read(terminal ? "> " : "", line)) {
     const std::string text = trim(line);
@@ -317,7 +319,8 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
     if (text == "quit" || text == "exit") break;
     if (text == "help" || text.rfind("help ", 0) == 0) {
       const std::string topic = trim(text.substr(4));
-      if (!printHelp(out, topic)) out << paint.error("error: no help on '" + topic + "' (help, help script, help keys)") << "\n";
+      if (!printHelp(out, topic))
+        out << paint.error("error: no help on '" + topic + "' (help, help script, help keys)") << "\n";
       continue;
     }
     std::string first;
@@ -332,8 +335,8 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
       if (!looks.count(first)) record.command(text);
       // At the prompt the game goes on after the player's input, so a click that opens a panel or
       // switches scenes shows at once. Scripts keep the exact frame count they say.
-      static const std::set<std::string> inputs = {"press", "press-op", "slide", "type", "toggle", "call",
-                                                    "hold", "release", "launch", "load", "relaunch"};
+      static const std::set<std::string> inputs = {"press", "press-op", "slide",  "type", "toggle",  "call",
+                                                   "hold",  "release",  "launch", "load", "relaunch"};
       if (inputs.count(first)) {
         const uint64_t loads = session.engine().sceneLoads();
         session.frame();

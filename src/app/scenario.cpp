@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <istream>
 #include <chrono>
+#include <istream>
 #include <map>
-#include <thread>
 #include <ostream>
+#include <thread>
 
 #include "app/errors.h"
 #include "app/game_view.h"
@@ -120,8 +120,8 @@ double Scenario::duration(const Token& t, std::string_view what) const {
   const double secs = number(t, what);
   if (secs < 0) throw UsageError(std::string(what) + " must not be negative");
   if (secs > kMaxRunSeconds)
-    throw UsageError(std::string(what) + " is at most " + formatGeneral(kMaxRunSeconds) + " s, not " + t.text +
-                     " (split a longer run into several commands)");
+    throw UsageError(std::string(what) + " is at most " + formatGeneral(kMaxRunSeconds) + " s, not " +
+                     t.text + " (split a longer run into several commands)");
   return secs;
 }
 
@@ -130,8 +130,8 @@ int Scenario::frameCount(const Token& t) const {
   if (n < 0) throw UsageError("the frame count must not be negative");
   const int most = session_.framesFor(kMaxRunSeconds);
   if (n > most)
-    throw UsageError("the frame count is at most " + std::to_string(most) + " (an hour of play), not " + t.text +
-                     " (split a longer run into several commands)");
+    throw UsageError("the frame count is at most " + std::to_string(most) + " (an hour of play), not " +
+                     t.text + " (split a longer run into several commands)");
   return n;
 }
 

@@ -53,7 +53,8 @@ struct ExpectInfo {
 // what `help` lists.
 bool registerCommand(std::string name, CommandHandler run, std::string usage = "", std::string summary = "",
                      std::string example = "");
-bool registerExpectation(std::string name, ExpectHandler check, std::string usage = "", std::string example = "");
+bool registerExpectation(std::string name, ExpectHandler check, std::string usage = "",
+                         std::string example = "");
 const CommandInfo* findCommand(std::string_view name);
 const ExpectInfo* findExpectation(std::string_view name);
 std::vector<const CommandInfo*> allCommands();     // by name

@@ -173,15 +173,24 @@ std::vector<ScreenItem> screenItems(Engine& e) {
 
 const char* kindName(ScreenItem::Kind k) {
   switch (k) {
-    case ScreenItem::Canvas: return "canvas";
-    case ScreenItem::Panel: return "panel";
-    case ScreenItem::Text: return "text";
-    case ScreenItem::Button: return "button";
-    case ScreenItem::Toggle: return "toggle";
-    case ScreenItem::Slider: return "slider";
-    case ScreenItem::Input: return "input";
-    case ScreenItem::Hold: return "hold";
-    case ScreenItem::Scrollbar: return "scrollbar";
+    case ScreenItem::Canvas:
+      return "canvas";
+    case ScreenItem::Panel:
+      return "panel";
+    case ScreenItem::Text:
+      return "text";
+    case ScreenItem::Button:
+      return "button";
+    case ScreenItem::Toggle:
+      return "toggle";
+    case ScreenItem::Slider:
+      return "slider";
+    case ScreenItem::Input:
+      return "input";
+    case ScreenItem::Hold:
+      return "hold";
+    case ScreenItem::Scrollbar:
+      return "scrollbar";
   }
   return "panel";
 }

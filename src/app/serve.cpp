@@ -1,28 +1,28 @@
 #include "app/serve.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <mutex>
-#include <set>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <thread>
-#include <cctype>
 
 #include "app/content_api.h"
 #include "app/errors.h"
@@ -50,10 +50,13 @@ constexpr size_t kWorkers = 64;
 constexpr size_t kMostBody = 64 * 1024;
 
 const char* mimeOf(const fs::path& p) {
-  static const std::map<std::string, const char*> types = {
-      {".html", "text/html; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".js", "text/javascript; charset=utf-8"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"}, {".ico", "image/x-icon"}, {".json", "application/json"}};
+  static const std::map<std::string, const char*> types = {{".html", "text/html; charset=utf-8"},
+                                                           {".css", "text/css; charset=utf-8"},
+                                                           {".js", "text/javascript; charset=utf-8"},
+                                                           {".svg", "image/svg+xml"},
+                                                           {".png", "image/png"},
+                                                           {".ico", "image/x-icon"},
+                                                           {".json", "application/json"}};
   auto it = types.find(p.extension().string());
   return it == types.end() ? nullptr : it->second;
 }
@@ -81,7 +84,8 @@ std::map<std::string, StaticFile> readPage(const std::string& dir) {
     body << in.rdbuf();
     files["/" + fs::relative(it->path(), root).generic_string()] = {body.str(), mime};
   }
-  if (!files.count("/index.html")) throw std::runtime_error("the page's folder " + dir + " has no index.html");
+  if (!files.count("/index.html"))
+    throw std::runtime_error("the page's folder " + dir + " has no index.html");
   files["/"] = files["/index.html"];
   return files;
 }
@@ -130,7 +134,8 @@ bool isAddressLiteral(std::string host) {
 // cannot be.
 bool hostIsOurs(const std::string& header, const std::string& boundHost, int port) {
   const std::string h = lowered(header), suffix = ":" + std::to_string(port);
-  if (h.size() <= suffix.size() || h.compare(h.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  if (h.size() <= suffix.size() || h.compare(h.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
   const std::string name = h.substr(0, h.size() - suffix.size());
   const std::string bound = lowered(boundHost);
   const std::string boundName = bound.find(':') != std::string::npos ? "[" + bound + "]" : bound;
@@ -191,7 +196,8 @@ struct GameServer::Impl {
   std::promise<std::string> started;  // the game thread's start-up: "" or what failed
   std::string saveFailure;            // what the last commit at the end failed with, if it did
 
-  Impl(const content::ContentLibrary& l, ServeOptions o, std::ostream& lg) : lib(l), opt(std::move(o)), log(lg) {}
+  Impl(const content::ContentLibrary& l, ServeOptions o, std::ostream& lg)
+      : lib(l), opt(std::move(o)), log(lg) {}
 
   // ---- the game thread: the only one that touches the engine -------------------------------------
 
@@ -442,9 +448,9 @@ struct GameServer::Impl {
     http.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
       auto viewer = std::make_shared<Viewer>(*this);
       res.set_header("Cache-Control", "no-store");
-      res.set_chunked_content_provider(
-          "text/event-stream",
-          [this, viewer](size_t, httplib::DataSink& sink) { return streamOnce(*viewer, sink); });
+      res.set_chunked_content_provider("text/event-stream", [this, viewer](size_t, httplib::DataSink& sink) {
+        return streamOnce(*viewer, sink);
+      });
     });
     http.Post("/input", [this](const httplib::Request& req, httplib::Response& res) {
       InputRequest in = parseInput(req.body);
@@ -472,7 +478,9 @@ struct GameServer::Impl {
 GameServer::GameServer(const content::ContentLibrary& lib, ServeOptions opt, std::ostream& log)
     : impl_(std::make_unique<Impl>(lib, std::move(opt), log)) {}
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+  stop();
+}
 
 void GameServer::start(std::unique_ptr<ProgressStore> store) {
   Impl& s = *impl_;
@@ -496,11 +504,17 @@ void GameServer::start(std::unique_ptr<ProgressStore> store) {
   s.listener = std::thread([&s] { s.http.listen_after_bind(); });
 }
 
-int GameServer::port() const { return impl_->port; }
+int GameServer::port() const {
+  return impl_->port;
+}
 
-bool GameServer::gameQuit() const { return impl_->quit; }
+bool GameServer::gameQuit() const {
+  return impl_->quit;
+}
 
-const std::string& GameServer::saveFailure() const { return impl_->saveFailure; }
+const std::string& GameServer::saveFailure() const {
+  return impl_->saveFailure;
+}
 
 void GameServer::stop() {
   Impl& s = *impl_;
@@ -548,7 +562,9 @@ int serve(const content::ContentLibrary& lib, const ServeOptions& opt, std::ostr
   out << "Ridgeline " << RIDGELINE_VERSION << " is served at " << url << " (save: " << path
       << "). Open it in a browser; Ctrl-C stops the game." << std::endl;
   pid_t opener = opt.open ? openInBrowser(url) : 0;
-  const auto cannotOpen = [&] { out << "(could not open a browser here: open " << url << " yourself)" << std::endl; };
+  const auto cannotOpen = [&] {
+    out << "(could not open a browser here: open " << url << " yourself)" << std::endl;
+  };
   if (opt.open && !opener) cannotOpen();
   while (!server.gameQuit()) {
     const timespec tick{0, 200'000'000};

@@ -1,8 +1,8 @@
 #include "app/session.h"
 
 #include <cmath>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "app/content_api.h"

@@ -1,8 +1,8 @@
 #include "app/values.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "app/errors.h"
@@ -20,7 +20,8 @@ std::string showHandle(Handle h) {
   if (!o) return "none";
   // Whole paths: a reader can type them as targets, and twins on other panels stay apart.
   if (auto* c = dynamic_cast<Component*>(o))
-    return "'" + (c->gameObject() ? pathOf(c->gameObject()) : std::string("?")) + "':" + registry::of(*c).name;
+    return "'" + (c->gameObject() ? pathOf(c->gameObject()) : std::string("?")) +
+           "':" + registry::of(*c).name;
   if (auto* g = dynamic_cast<GameObject*>(o)) return "'" + pathOf(g) + "'";
   return "'" + o->name() + "'";
 }
@@ -300,7 +301,8 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     std::int64_t want = 0;
     std::string_view t = expected.text;
     if (t.starts_with('+')) t.remove_prefix(1);
-    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), want); ec == std::errc() && p == t.data() + t.size())
+    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), want);
+        ec == std::errc() && p == t.data() + t.size())
       return compareWhole(actual.as<int>(), op, want);
   }
   if (actual.is<int>() || actual.is<float>()) {

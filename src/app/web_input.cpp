@@ -80,7 +80,8 @@ InputRequest parseInput(std::string_view body) {
   r.words.push_back({action->name, false});
   // A finger lifted takes no distances.
   if (name == "touch" && j.contains("lift")) {
-    if (!j["lift"].is_boolean() || !j["lift"].get<bool>()) return refuse("touch: \"lift\" is true when given");
+    if (!j["lift"].is_boolean() || !j["lift"].get<bool>())
+      return refuse("touch: \"lift\" is true when given");
     r.words.push_back({"none", false});
     return r;
   }
@@ -113,7 +114,8 @@ InputRequest parseInput(std::string_view body) {
     }
   }
   if (name == "key" && !isKeyName(r.words[1].text))
-    return refuse("key: no key is named '" + cutLongWords(r.words[1].text) + "' (keys: " + keyNameList() + ")");
+    return refuse("key: no key is named '" + cutLongWords(r.words[1].text) + "' (keys: " + keyNameList() +
+                  ")");
   return r;
 }
 

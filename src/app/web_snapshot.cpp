@@ -21,12 +21,15 @@ namespace {
 std::string colourText(const Color& c) {
   auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
   char buf[32];
-  std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3g)", byte(c.x), byte(c.y), byte(c.z), std::clamp(c.w, 0.f, 1.f));
+  std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3g)", byte(c.x), byte(c.y), byte(c.z),
+                std::clamp(c.w, 0.f, 1.f));
   return buf;
 }
 
 // Rounded to centimetres: the page needs no more, and the document stays small.
-double cm(float v) { return std::round(double(v) * 100) / 100; }
+double cm(float v) {
+  return std::round(double(v) * 100) / 100;
+}
 
 // Whether a held control is down now, by the pressed flag its class keeps.
 bool isDown(const GameObject& g) {
@@ -102,10 +105,9 @@ struct KindRule {
 std::vector<KindRule>& kindRules() {
   static std::vector<KindRule> rules = [] {
     std::vector<KindRule> r = {
-        {"CoinPickup", "coin"},           {"GemsPickUp", "gem"},
-        {"CheckPoint_Script", "checkpoint"}, {"PositionSaved", "checkpoint"},
-        {"GamewinTrigger", "finish"},     {"LevelFailure_Script", "hazard"},
-        {"Stunts_Script", "stunt"},     {"TZ_Item", "pickup"},
+        {"CoinPickup", "coin"},          {"GemsPickUp", "gem"},        {"CheckPoint_Script", "checkpoint"},
+        {"PositionSaved", "checkpoint"}, {"GamewinTrigger", "finish"}, {"LevelFailure_Script", "hazard"},
+        {"Stunts_Script", "stunt"},      {"TZ_Item", "pickup"},
     };
     for (KindRule& k : r) k.cls = registry::byName(k.className);
     return r;
@@ -125,7 +127,9 @@ const char* ruleKind(const GameObject& g) {
 
 struct View {
   float z0, z1, y0, y1;
-  bool overlaps(float za, float zb, float ya, float yb) const { return zb >= z0 && za <= z1 && yb >= y0 && ya <= y1; }
+  bool overlaps(float za, float zb, float ya, float yb) const {
+    return zb >= z0 && za <= z1 && yb >= y0 && ya <= y1;
+  }
 };
 
 struct Walker {
@@ -147,12 +151,15 @@ struct Walker {
         drew = addBox(g, *box, kind ? kind : boxKind(*box, inVehicle)) || drew;
       } else if (auto* wheel = dynamic_cast<const WheelCollider*>(c.get())) {
         const glm::vec3 s = g.lossyScale();
-        drew = addCircle(g, g.position(), wheel->radius * std::max(std::abs(s.y), std::abs(s.z)), "wheel") || drew;
+        drew = addCircle(g, g.position(), wheel->radius * std::max(std::abs(s.y), std::abs(s.z)), "wheel") ||
+               drew;
       } else if (auto* sphere = dynamic_cast<const SphereCollider*>(c.get())) {
         const glm::vec3 s = g.lossyScale();
         const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         drew = addCircle(g, g.position() + g.rotation() * (sphere->center * s), r,
-                         kind ? kind : inVehicle ? "vehicle" : "prop") ||
+                         kind        ? kind
+                         : inVehicle ? "vehicle"
+                                     : "prop") ||
                drew;
       }
     }
@@ -245,9 +252,8 @@ std::string buildSnapshot(Session& s, StatusBoard& board, const LoopFigures& f) 
   j["running"] = f.running;
   j["quit"] = e.platform.quitRequested();
   j["fault"] = f.fault;
-  j["hud"] = {{"status", board.line(e)},
-              {"coins", store.getInt("TotalCoins")},
-              {"gems", store.getInt("TotalGems")}};
+  j["hud"] = {
+      {"status", board.line(e)}, {"coins", store.getInt("TotalCoins")}, {"gems", store.getInt("TotalGems")}};
   j["ui"] = uiJson(e);
   j["world"] = worldJson(e);
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -2,9 +2,8 @@
 // The game as the browser page draws it, one JSON document a frame: the scene, the visible UI (the
 // lines of `show` as data), the world around the player as a side view, and the HUD figures.
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -15,10 +14,10 @@ class StatusBoard;
 
 // What the server knows about its own running, reported beside the game's state.
 struct LoopFigures {
-  double fps = 0;       // frames run in the last second of real time
-  int viewers = 0;      // pages connected
+  double fps = 0;        // frames run in the last second of real time
+  int viewers = 0;       // pages connected
   bool running = false;  // frames are running (a page is connected)
-  std::string fault;    // the last error the game reported, "" when none
+  std::string fault;     // the last error the game reported, "" when none
 };
 
 // The side view's window around the player, in metres along the track (z) and up (y).

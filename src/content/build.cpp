@@ -284,7 +284,9 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
                     " arguments; a binding passes at most one");
   const bool fromField = !b.argField.empty();
   if (op->args.empty() && (b.arg || b.dynamic || fromField))
-    fail(childPointer(b.pointer, b.arg ? "arg" : b.dynamic ? "dynamic" : "argField"),
+    fail(childPointer(b.pointer, b.arg       ? "arg"
+                                 : b.dynamic ? "dynamic"
+                                             : "argField"),
          "operation '" + b.opName + "' takes no argument");
   if (int(bool(b.arg)) + int(b.dynamic) + int(fromField) > 1)
     fail(b.pointer, "a binding passes one argument: give one of \"arg\", \"dynamic\" and \"argField\"");
@@ -298,8 +300,8 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
            (owner ? owner->name : std::string("the target")) + " has no field '" + b.argField + "'");
     if (f->type.kind != op->args[0].kind)
       fail(childPointer(b.pointer, "argField"), "field '" + b.argField + "' is " + f->type.describe() +
-                                                   "; operation '" + b.opName + "' takes " +
-                                                   op->args[0].describe());
+                                                    "; operation '" + b.opName + "' takes " +
+                                                    op->args[0].describe());
   }
   Value arg;
   if (b.arg) {
@@ -316,7 +318,8 @@ Value Builder::resolveBinding(const BindingSpec& b, GameObject* ctx) {
     arg = resolveValue(c.value(t, *a, ptr), ctx);
   }
   if (fromField)
-    return Value(ValueList{Value(target->handle()), Value(b.opText), Value(), Value(false), Value(b.argField)});
+    return Value(
+        ValueList{Value(target->handle()), Value(b.opText), Value(), Value(false), Value(b.argField)});
   return Value(ValueList{Value(target->handle()), Value(b.opText), std::move(arg), Value(b.dynamic)});
 }
 

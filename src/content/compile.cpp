@@ -375,7 +375,8 @@ ValueSpec Compiler::binding(const Json& j, const std::string& ptr) {
       if (!x.is_boolean()) fail(cp, mismatch(plain(Kind::Bool), x));
       desc->dynamic = x.get<bool>();
     } else if (k == "argField") {
-      if (!x.is_string() || x.get<std::string>().empty()) fail(cp, "\"argField\" names a field of the called component");
+      if (!x.is_string() || x.get<std::string>().empty())
+        fail(cp, "\"argField\" names a field of the called component");
       desc->argField = x.get<std::string>();
     } else {
       fail(cp, "unknown key '" + k + "' in a binding (it has target, op, arg, dynamic, argField)");

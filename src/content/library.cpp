@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <unordered_set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <unordered_set>
 
 #include "content/build.h"
 #include "content/compile.h"
@@ -31,11 +31,13 @@ constexpr int kMaxDepth = 256;
 
 std::string readText(const fs::path& full, const std::string& rel) {
   std::error_code ec;
-  if (fs::is_directory(full, ec)) throw ContentError(rel, "", "is a folder, not a file (" + full.string() + ")");
+  if (fs::is_directory(full, ec))
+    throw ContentError(rel, "", "is a folder, not a file (" + full.string() + ")");
   const auto size = fs::file_size(full, ec);
   if (!ec && size > kMaxFileBytes)
-    throw ContentError(rel, "", "is " + std::to_string(size) + " bytes; a content file may hold at most " +
-                                    std::to_string(kMaxFileBytes) + " (split it into templates)");
+    throw ContentError(rel, "",
+                       "is " + std::to_string(size) + " bytes; a content file may hold at most " +
+                           std::to_string(kMaxFileBytes) + " (split it into templates)");
   std::ifstream in(full, std::ios::binary);
   if (!in) throw ContentError(rel, "", "cannot be read (" + full.string() + ")");
   std::ostringstream ss;
@@ -55,8 +57,7 @@ class JsonGuard {
     switch (event) {
       case E::object_start:
       case E::array_start:
-        if (depth >= kMaxDepth)
-          fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (depth >= kMaxDepth) fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
         frames_.push_back({event == E::array_start, 0, {}, {}});
         break;
       case E::key: {
@@ -111,8 +112,10 @@ class JsonGuard {
   std::string pointer() const {
     std::string ptr;
     for (const Frame& f : frames_) {
-      if (f.array) ptr = childPointer(ptr, f.index);
-      else if (!f.key.empty()) ptr = childPointer(ptr, f.key);
+      if (f.array)
+        ptr = childPointer(ptr, f.index);
+      else if (!f.key.empty())
+        ptr = childPointer(ptr, f.key);
     }
     return ptr;
   }

@@ -57,13 +57,14 @@ Engine& Engine::current() {
   return *g_current;
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() {
+  return g_current != nullptr;
+}
 
 void Engine::setStore(std::unique_ptr<ProgressStore> s) {
   if (store_) store_->close();
   store_ = std::move(s);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Lookups
@@ -171,7 +172,6 @@ GameObject* Engine::findTemplate(std::string_view name) const {
     if (t->name() == name) return t.get();
   return nullptr;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 

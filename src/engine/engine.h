@@ -21,9 +21,9 @@ namespace rl {
 class Asset;
 
 struct Time {
-  double gameTime = 0;      // scaled seconds since launch
-  double realTime = 0;      // unscaled seconds since launch
-  float deltaTime = 0;      // scaled delta of the current frame (the fixed step inside physics steps)
+  double gameTime = 0;  // scaled seconds since launch
+  double realTime = 0;  // unscaled seconds since launch
+  float deltaTime = 0;  // scaled delta of the current frame (the fixed step inside physics steps)
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
@@ -91,7 +91,7 @@ class Engine {
   }
 
   // ---- the frame
-  void frame();                  // one frame of time.frameDuration real seconds
+  void frame();  // one frame of time.frameDuration real seconds
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
@@ -105,7 +105,8 @@ class Engine {
   GameObject* adopt(std::unique_ptr<GameObject> obj, GameObject* parent, Realm realm = Realm::Scene);
   // Copies a template (or any object) into the active scene or under parent, named "<name>(Clone)".
   GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-  GameObject* instantiate(const GameObject& original, glm::vec3 pos, glm::quat rot, GameObject* parent = nullptr);
+  GameObject* instantiate(const GameObject& original, glm::vec3 pos, glm::quat rot,
+                          GameObject* parent = nullptr);
   void destroy(GameObject* obj, float delay = 0);
   void destroy(Component* c, float delay = 0);
   void dontDestroyOnLoad(GameObject* obj);  // moves its root to the persistent realm
@@ -328,7 +329,9 @@ class Engine {
   friend class GameObject;
 };
 
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+  return Engine::current();
+}
 
 // A shared data object that lives outside scenes (clips, pictures, materials, settings, ...).
 class Asset : public Object {

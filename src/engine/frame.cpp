@@ -1,10 +1,9 @@
 // The frame: its phases top to bottom, and the end-of-frame flush (destroys, the scene switch, the
 // store commit).
-#include "engine/engine.h"
-
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/engine.h"
 #include "engine/engine_internal.h"
 #include "engine/reflect.h"
 

@@ -23,7 +23,9 @@ void unregisterObject(Handle h);
 Object* resolve(Handle h);
 }  // namespace detail
 
-inline bool Handle::valid() const { return detail::resolve(*this) != nullptr; }
+inline bool Handle::valid() const {
+  return detail::resolve(*this) != nullptr;
+}
 
 // A weak reference. Reads as null once its target is gone; resolve it for the moment it is used.
 template <class T>
@@ -33,8 +35,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p);  // defined after Object
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& o) : h_(o.handle()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& o) : h_(o.handle()) {}
 
   T* get() const { return static_cast<T*>(detail::resolve(h_)); }
   T* operator->() const { return get(); }

@@ -1,9 +1,8 @@
 // The object lifecycle: components coming alive, enabled and disabled as objects change activity,
 // and objects created, adopted and copied. How they go away is teardown.cpp.
-#include "engine/engine.h"
-
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/engine_internal.h"
 #include "engine/reflect.h"
 
@@ -96,8 +95,10 @@ void Engine::onComponentAdded(Component* c) {
 
 void Engine::onComponentEnabledChanged(Component* c) {
   if (!c->owner_->activeInHierarchy_ || !c->awoken_ || c->dying_) return;
-  if (c->enabled_ && !c->enabledState_) enableComponent(c);
-  else if (!c->enabled_ && c->enabledState_) disableComponent(c);
+  if (c->enabled_ && !c->enabledState_)
+    enableComponent(c);
+  else if (!c->enabled_ && c->enabledState_)
+    disableComponent(c);
 }
 
 GameObject* Engine::create(std::string name, GameObject* parent) {
@@ -108,8 +109,10 @@ GameObject* Engine::adopt(std::unique_ptr<GameObject> obj, GameObject* parent, R
   GameObject* g = obj.get();
   g->parent_ = parent;
   g->setRealmRecursive(parent ? parent->realm_ : realm);
-  if (parent) parent->children_.push_back(std::move(obj));
-  else roots_[size_t(g->realm_)].push_back(std::move(obj));
+  if (parent)
+    parent->children_.push_back(std::move(obj));
+  else
+    roots_[size_t(g->realm_)].push_back(std::move(obj));
   std::vector<GameObject*> all;
   collectDepthFirst(g, all);
   const bool stillborn = parent && parent->dying_;
@@ -133,7 +136,8 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   return adopt(std::move(copy), parent);
 }
 
-GameObject* Engine::instantiate(const GameObject& original, glm::vec3 pos, glm::quat rot, GameObject* parent) {
+GameObject* Engine::instantiate(const GameObject& original, glm::vec3 pos, glm::quat rot,
+                                GameObject* parent) {
   auto copy = original.cloneTree();
   copy->setName(original.name() + "(Clone)");
   GameObject* raw = copy.get();

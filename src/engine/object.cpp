@@ -12,13 +12,19 @@
 namespace rl {
 
 Object::Object() : handle_(detail::registerObject(this)) {}
-Object::~Object() { detail::unregisterObject(handle_); }
-const ClassInfo& Object::classInfo() const { return registry::of(*this); }
+Object::~Object() {
+  detail::unregisterObject(handle_);
+}
+const ClassInfo& Object::classInfo() const {
+  return registry::of(*this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // GameObject
 
-GameObject::GameObject(std::string name) { setName(std::move(name)); }
+GameObject::GameObject(std::string name) {
+  setName(std::move(name));
+}
 GameObject::~GameObject() {
   // Children first, then components: a component's destructor may still look at its object.
   children_.clear();
@@ -162,12 +168,22 @@ glm::quat fromEuler(glm::vec3 deg) {
 }
 }  // namespace
 
-glm::vec3 GameObject::eulerAngles() const { return toEuler(rotation()); }
-void GameObject::setEulerAngles(glm::vec3 deg) { setRotation(fromEuler(deg)); }
-glm::vec3 GameObject::localEulerAngles() const { return toEuler(localRotation); }
-void GameObject::setLocalEulerAngles(glm::vec3 deg) { localRotation = fromEuler(deg); }
+glm::vec3 GameObject::eulerAngles() const {
+  return toEuler(rotation());
+}
+void GameObject::setEulerAngles(glm::vec3 deg) {
+  setRotation(fromEuler(deg));
+}
+glm::vec3 GameObject::localEulerAngles() const {
+  return toEuler(localRotation);
+}
+void GameObject::setLocalEulerAngles(glm::vec3 deg) {
+  localRotation = fromEuler(deg);
+}
 
-glm::vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 GameObject::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
 // Up the chain in a loop, each level as the one below hands it on: physics asks for this many
 // times a step, and a call per level cost more than the arithmetic.
@@ -189,8 +205,10 @@ void GameObject::translate(glm::vec3 d, bool worldSpace) {
 
 void GameObject::rotate(glm::vec3 eulerDeg, bool worldSpace) {
   glm::quat q = fromEuler(eulerDeg);
-  if (worldSpace) setRotation(q * rotation());
-  else localRotation = localRotation * q;
+  if (worldSpace)
+    setRotation(q * rotation());
+  else
+    localRotation = localRotation * q;
 }
 
 void GameObject::rotateAround(glm::vec3 point, glm::vec3 axis, float deg) {
@@ -231,8 +249,10 @@ int GameObject::sendMessage(std::string_view op, const Value* arg) {
     const OpInfo* o = ci ? ci->op(op) : nullptr;
     if (!o) continue;
     if (o->args.size() > (arg ? 1u : 0u)) continue;
-    if (arg && o->args.size() == 1) o->call(*c, std::span<const Value>(arg, 1));
-    else o->call(*c, {});
+    if (arg && o->args.size() == 1)
+      o->call(*c, std::span<const Value>(arg, 1));
+    else
+      o->call(*c, {});
     ++n;
   }
   return n;
@@ -321,7 +341,9 @@ std::unique_ptr<GameObject> GameObject::cloneTree() const {
 Component::Component() = default;
 Component::~Component() = default;
 
-Engine& Component::engine() const { return Engine::current(); }
+Engine& Component::engine() const {
+  return Engine::current();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -329,18 +351,28 @@ void Component::setEnabled(bool on) {
   if (owner_ && owner_->realm() != Realm::Template) engine().onComponentEnabledChanged(this);
 }
 
-void Component::startRoutine(Routine&& r) { engine().startRoutine(this, "", std::move(r)); }
-void Component::startRoutine(std::string name, Routine&& r) { engine().startRoutine(this, std::move(name), std::move(r)); }
+void Component::startRoutine(Routine&& r) {
+  engine().startRoutine(this, "", std::move(r));
+}
+void Component::startRoutine(std::string name, Routine&& r) {
+  engine().startRoutine(this, std::move(name), std::move(r));
+}
 bool Component::startRoutine(std::string_view opName) {
   const OpInfo* o = classInfo().op(opName);
   if (!o || !o->routine || !o->args.empty()) return false;
   o->call(*this, {});
   return true;
 }
-void Component::stopRoutine(std::string_view name) { engine().stopRoutines(this, name, false); }
-void Component::stopAllRoutines() { engine().stopRoutines(this, "", true); }
+void Component::stopRoutine(std::string_view name) {
+  engine().stopRoutines(this, name, false);
+}
+void Component::stopAllRoutines() {
+  engine().stopRoutines(this, "", true);
+}
 
-void Component::invoke(std::string_view opName, float delay) { invokeRepeating(opName, delay, -1.f); }
+void Component::invoke(std::string_view opName, float delay) {
+  invokeRepeating(opName, delay, -1.f);
+}
 
 void Component::invokeRepeating(std::string_view opName, float delay, float rate) {
   Ref<Component> self(this);
@@ -355,8 +387,14 @@ void Component::invokeRepeating(std::string_view opName, float delay, float rate
 void Component::invoke(std::string name, float delay, std::function<void()> fn, float rate) {
   engine().addInvoke(this, std::move(name), delay, rate, std::move(fn));
 }
-void Component::cancelInvoke() { engine().cancelInvokes(this, "", true); }
-void Component::cancelInvoke(std::string_view name) { engine().cancelInvokes(this, name, false); }
-bool Component::isInvoking(std::string_view name) const { return engine().isInvoking(this, name); }
+void Component::cancelInvoke() {
+  engine().cancelInvokes(this, "", true);
+}
+void Component::cancelInvoke(std::string_view name) {
+  engine().cancelInvokes(this, name, false);
+}
+bool Component::isInvoking(std::string_view name) const {
+  return engine().isInvoking(this, name);
+}
 
 }  // namespace rl

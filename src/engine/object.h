@@ -170,7 +170,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
-  bool dying_ = false;  // being torn down: nothing in it may come alive again, nor move
+  bool dying_ = false;      // being torn down: nothing in it may come alive again, nor move
   bool detaching_ = false;  // torn down, about to leave its parent's list
   Realm realm_ = Realm::Template;
 };
@@ -230,12 +230,12 @@ class Component : public Object {
   bool started_ = false;
   bool startPending_ = false;
   bool destroyed_ = false;
-  bool dying_ = false;  // onDestroy delivered or under way
-  uint64_t order_ = 0;  // scene order: creation sequence
-  int routines_ = 0;    // routine slots hosted here: live, or stopped and not yet freed
+  bool dying_ = false;                // onDestroy delivered or under way
+  uint64_t order_ = 0;                // scene order: creation sequence
+  int routines_ = 0;                  // routine slots hosted here: live, or stopped and not yet freed
   uint32_t invokeList_ = UINT32_MAX;  // the delayed calls hosted here, linked through their slots
   detail::RoutineSlot* routineList_ = nullptr;  // the routines hosted here, linked through their slots
-  int phaseIndex_[3] = {-1, -1, -1};  // slots in the engine's phase lists
+  int phaseIndex_[3] = {-1, -1, -1};            // slots in the engine's phase lists
   uint8_t phases_ = 0;  // which frame phases the class overrides; set when it joins the engine
 };
 

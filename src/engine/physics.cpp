@@ -317,7 +317,8 @@ void PhysicsWorld::untrack(Collider* c) {
   if (auto* w = dynamic_cast<WheelCollider*>(c)) w->grounded_ = false;
   // A hole until the next step or unload closes the list up: hiding a level of thousands of
   // colliders must not search the list once for each.
-  if (c->trackIndex_ >= 0 && size_t(c->trackIndex_) < colliders_.size() && colliders_[c->trackIndex_].get() == c)
+  if (c->trackIndex_ >= 0 && size_t(c->trackIndex_) < colliders_.size() &&
+      colliders_[c->trackIndex_].get() == c)
     colliders_[c->trackIndex_] = Ref<Collider>();
   c->trackIndex_ = -1;
   const uint64_t s = c->serial_;

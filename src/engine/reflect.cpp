@@ -22,17 +22,28 @@ const int* EnumInfo::valueOf(std::string_view n) const {
 namespace {
 const char* kindName(Kind k) {
   switch (k) {
-    case Kind::None: return "none";
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "int";
-    case Kind::Float: return "float";
-    case Kind::String: return "string";
-    case Kind::Vec3: return "vector";
-    case Kind::Color: return "colour";
-    case Kind::Enum: return "enumeration";
-    case Kind::Ref: return "reference";
-    case Kind::List: return "list";
-    case Kind::Binding: return "binding";
+    case Kind::None:
+      return "none";
+    case Kind::Bool:
+      return "bool";
+    case Kind::Int:
+      return "int";
+    case Kind::Float:
+      return "float";
+    case Kind::String:
+      return "string";
+    case Kind::Vec3:
+      return "vector";
+    case Kind::Color:
+      return "colour";
+    case Kind::Enum:
+      return "enumeration";
+    case Kind::Ref:
+      return "reference";
+    case Kind::List:
+      return "list";
+    case Kind::Binding:
+      return "binding";
   }
   return "?";
 }
@@ -135,12 +146,15 @@ std::vector<const ClassInfo*> all() {
   for (auto& [n, ci] : tables().byName) out.push_back(ci);
   return out;
 }
-void registerName(ClassInfo& ci) { tables().byName[ci.name] = &ci; }
+void registerName(ClassInfo& ci) {
+  tables().byName[ci.name] = &ci;
+}
 }  // namespace registry
 
 namespace detail {
 std::string typeMismatch(const TypeDesc& want, const Value& got) {
-  static const char* names[] = {"nothing", "bool", "int", "float", "string", "vector", "colour", "reference", "list"};
+  static const char* names[] = {"nothing", "bool",   "int",       "float", "string",
+                                "vector",  "colour", "reference", "list"};
   return "expected " + want.describe() + ", got " + names[got.v.index()] +
          (got.isNone() ? "" : " " + got.toString());
 }
@@ -183,11 +197,14 @@ bool refAssign(const Value& v, Handle& out, std::type_index want, std::string* e
       }
     }
     // And a component where an object is wanted stands for its object.
-    if (auto* c = dynamic_cast<Component*>(o); c && want == std::type_index(typeid(GameObject)) && c->gameObject()) {
+    if (auto* c = dynamic_cast<Component*>(o);
+        c && want == std::type_index(typeid(GameObject)) && c->gameObject()) {
       out = c->gameObject()->handle();
       return true;
     }
-    if (err) *err = "expected a reference to " + refName(want) + ", got " + refName(typeid(*o)) + " '" + o->name() + "'";
+    if (err)
+      *err = "expected a reference to " + refName(want) + ", got " + refName(typeid(*o)) + " '" + o->name() +
+             "'";
     return false;
   }
   out = h;

@@ -34,9 +34,9 @@ struct EnumInfo {
 
 struct TypeDesc {
   Kind kind = Kind::None;
-  Kind elem = Kind::None;               // for List
+  Kind elem = Kind::None;                  // for List
   std::type_index refType = typeid(void);  // for Ref (or List of Ref): the C++ class referred to
-  const EnumInfo* enumInfo = nullptr;   // for Enum (or List of Enum)
+  const EnumInfo* enumInfo = nullptr;      // for Enum (or List of Enum)
   std::string describe() const;
 };
 
@@ -118,16 +118,23 @@ template <class T>
 TypeDesc typeOf() {
   using U = std::remove_cvref_t<T>;
   TypeDesc d;
-  if constexpr (std::is_same_v<U, bool>) d.kind = Kind::Bool;
+  if constexpr (std::is_same_v<U, bool>)
+    d.kind = Kind::Bool;
   else if constexpr (std::is_enum_v<U>) {
     d.kind = Kind::Enum;
     d.enumInfo = &detail::enumInfoFor<U>();
-  } else if constexpr (std::is_integral_v<U>) d.kind = Kind::Int;
-  else if constexpr (std::is_floating_point_v<U>) d.kind = Kind::Float;
-  else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>) d.kind = Kind::String;
-  else if constexpr (std::is_same_v<U, glm::vec3>) d.kind = Kind::Vec3;
-  else if constexpr (std::is_same_v<U, glm::vec4>) d.kind = Kind::Color;
-  else if constexpr (std::is_same_v<U, Binding>) d.kind = Kind::Binding;
+  } else if constexpr (std::is_integral_v<U>)
+    d.kind = Kind::Int;
+  else if constexpr (std::is_floating_point_v<U>)
+    d.kind = Kind::Float;
+  else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>)
+    d.kind = Kind::String;
+  else if constexpr (std::is_same_v<U, glm::vec3>)
+    d.kind = Kind::Vec3;
+  else if constexpr (std::is_same_v<U, glm::vec4>)
+    d.kind = Kind::Color;
+  else if constexpr (std::is_same_v<U, Binding>)
+    d.kind = Kind::Binding;
   else if constexpr (detail::IsRef<U>::value) {
     d.kind = Kind::Ref;
     d.refType = typeid(typename detail::IsRef<U>::Target);
@@ -149,19 +156,26 @@ TypeDesc typeOf() {
 template <class T>
 Value toValue(const T& x) {
   using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<U, bool>) return Value(x);
-  else if constexpr (std::is_enum_v<U>) return Value(int(x));
-  else if constexpr (std::is_integral_v<U>) return Value(int(x));
-  else if constexpr (std::is_floating_point_v<U>) return Value(float(x));
+  if constexpr (std::is_same_v<U, bool>)
+    return Value(x);
+  else if constexpr (std::is_enum_v<U>)
+    return Value(int(x));
+  else if constexpr (std::is_integral_v<U>)
+    return Value(int(x));
+  else if constexpr (std::is_floating_point_v<U>)
+    return Value(float(x));
   else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, glm::vec3> ||
                      std::is_same_v<U, glm::vec4>)
     return Value(x);
   else if constexpr (std::is_same_v<U, Binding>)
     return x.argField.empty()
                ? Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic)})
-               : Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic), Value(x.argField)});
-  else if constexpr (detail::IsRef<U>::value) return Value(x.handle());
-  else if constexpr (std::is_pointer_v<U>) return x ? Value(x->handle()) : Value(Handle{});
+               : Value(ValueList{Value(x.target.handle()), Value(x.op), x.arg, Value(x.dynamic),
+                                 Value(x.argField)});
+  else if constexpr (detail::IsRef<U>::value)
+    return Value(x.handle());
+  else if constexpr (std::is_pointer_v<U>)
+    return x ? Value(x->handle()) : Value(Handle{});
   else if constexpr (detail::IsVector<U>::value) {
     ValueList l;
     l.reserve(x.size());
@@ -186,24 +200,31 @@ bool fromValue(const Value& v, T& out, std::string* err) {
     if (!v.is<bool>()) return fail();
     out = v.as<bool>();
   } else if constexpr (std::is_enum_v<U>) {
-    if (v.is<int>()) out = U(v.as<int>());
+    if (v.is<int>())
+      out = U(v.as<int>());
     else if (v.is<std::string>()) {
       const int* e = detail::enumInfoFor<U>().valueOf(v.as<std::string>());
       if (!e) return fail();
       out = U(*e);
-    } else return fail();
+    } else
+      return fail();
   } else if constexpr (std::is_integral_v<U>) {
-    if (v.is<int>()) out = U(v.as<int>());
+    if (v.is<int>())
+      out = U(v.as<int>());
     else if (v.is<float>()) {
       // Whole numbers only, and only those an int holds (converting others is undefined).
       const float f = v.as<float>();
       if (!(f >= -2147483648.f && f < 2147483648.f) || float(int(f)) != f) return fail();
       out = U(int(f));
-    } else return fail();
+    } else
+      return fail();
   } else if constexpr (std::is_floating_point_v<U>) {
-    if (v.is<float>()) out = U(v.as<float>());
-    else if (v.is<int>()) out = U(v.as<int>());
-    else return fail();
+    if (v.is<float>())
+      out = U(v.as<float>());
+    else if (v.is<int>())
+      out = U(v.as<int>());
+    else
+      return fail();
   } else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, glm::vec3> ||
                        std::is_same_v<U, glm::vec4>) {
     if (!v.is<U>()) return fail();
@@ -333,12 +354,14 @@ class Reflect {
 
   template <class R, class C, class... A>
   Reflect& op(std::string name, R (C::*fn)(A...)) {
-    return addOp<R, A...>(std::move(name), [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
+    return addOp<R, A...>(std::move(name),
+                          [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
   }
   // Read-only operations (getters) register the same way.
   template <class R, class C, class... A>
   Reflect& op(std::string name, R (C::*fn)(A...) const) {
-    return addOp<R, A...>(std::move(name), [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
+    return addOp<R, A...>(std::move(name),
+                          [fn](T& obj, A... a) -> R { return (obj.*fn)(std::forward<A>(a)...); });
   }
 
  private:

@@ -18,9 +18,9 @@ struct AsyncLoad;
 
 struct Wait {
   enum class Type { None, GameSeconds, RealSeconds, NextFrame, Until, Load } type = Type::None;
-  double amount = 0;               // seconds for the timed waits
-  std::function<bool()> until;     // for Until
-  std::shared_ptr<AsyncLoad> load; // for Load
+  double amount = 0;                // seconds for the timed waits
+  std::function<bool()> until;      // for Until
+  std::shared_ptr<AsyncLoad> load;  // for Load
 };
 
 class Routine {
@@ -68,11 +68,21 @@ struct WaitAwaiter {
 };
 
 // Waits in game time: scaled, stops while the time scale is 0.
-inline WaitAwaiter seconds(double s) { return {Wait{Wait::Type::GameSeconds, s, {}, {}}}; }
+inline WaitAwaiter seconds(double s) {
+  return {Wait{Wait::Type::GameSeconds, s, {}, {}}};
+}
 // Waits in real time, unaffected by the time scale.
-inline WaitAwaiter realSeconds(double s) { return {Wait{Wait::Type::RealSeconds, s, {}, {}}}; }
-inline WaitAwaiter nextFrame() { return {Wait{Wait::Type::NextFrame, 0, {}, {}}}; }
-inline WaitAwaiter until(std::function<bool()> cond) { return {Wait{Wait::Type::Until, 0, std::move(cond), {}}}; }
-inline WaitAwaiter loaded(std::shared_ptr<AsyncLoad> op) { return {Wait{Wait::Type::Load, 0, {}, std::move(op)}}; }
+inline WaitAwaiter realSeconds(double s) {
+  return {Wait{Wait::Type::RealSeconds, s, {}, {}}};
+}
+inline WaitAwaiter nextFrame() {
+  return {Wait{Wait::Type::NextFrame, 0, {}, {}}};
+}
+inline WaitAwaiter until(std::function<bool()> cond) {
+  return {Wait{Wait::Type::Until, 0, std::move(cond), {}}};
+}
+inline WaitAwaiter loaded(std::shared_ptr<AsyncLoad> op) {
+  return {Wait{Wait::Type::Load, 0, {}, std::move(op)}};
+}
 
 }  // namespace rl

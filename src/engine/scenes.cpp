@@ -1,9 +1,8 @@
 // Scenes: the build list, loads at once, at the end of the frame or asynchronously, the switch
 // itself, and quitting.
-#include "engine/engine.h"
-
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/engine_internal.h"
 
 namespace rl {
@@ -113,7 +112,9 @@ bool Engine::switchScene(const std::string& name, std::string* err) {
   return true;
 }
 
-void Engine::stageScene(std::unique_ptr<GameObject> root) { stagedScene_.push_back(std::move(root)); }
+void Engine::stageScene(std::unique_ptr<GameObject> root) {
+  stagedScene_.push_back(std::move(root));
+}
 
 bool Engine::loadSceneNow(std::string_view name, std::string* err) {
   // Inside a frame the caller itself may belong to the scene being unloaded: switch at its end.
@@ -133,8 +134,10 @@ void Engine::advanceSceneLoads() {
   std::string asyncTarget;
   for (auto& op : asyncLoads_) {
     if (op->isDone) continue;
-    if (op->progress < 0.9f) op->progress = std::min(0.9f, op->progress + 0.3f);
-    else if (op->allowSceneActivation && asyncTarget.empty()) asyncTarget = op->scene;
+    if (op->progress < 0.9f)
+      op->progress = std::min(0.9f, op->progress + 0.3f);
+    else if (op->allowSceneActivation && asyncTarget.empty())
+      asyncTarget = op->scene;
   }
   // A scene asked for in this frame is the later request: it wins over a load completing now, as
   // the later of two requests in one frame does.
@@ -152,14 +155,17 @@ void Engine::advanceSceneLoads() {
   // build or another scene was switched to instead.
   for (auto& op : completing) {
     const bool mine = ok && op->scene == target;
-    if (mine) op->progress = 1.f;
+    if (mine)
+      op->progress = 1.f;
     else if (op->scene != target)
-      platform.log.warning("Scene '" + op->scene + "' was not switched to: '" + target + "' was asked for later");
+      platform.log.warning("Scene '" + op->scene + "' was not switched to: '" + target +
+                           "' was asked for later");
     op->isDone = true;
     op->failed = !mine;
   }
-  asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
-                    asyncLoads_.end());
+  asyncLoads_.erase(
+      std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->isDone; }),
+      asyncLoads_.end());
 }
 
 void Engine::shutdown() {

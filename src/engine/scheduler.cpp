@@ -4,11 +4,10 @@
 // (game time and real time apart); next-frame, condition and load waits are a polled list. Routines
 // due in a frame resume in the order they were started, whichever list they come from, and a
 // routine resumed in a frame is not resumed again in it.
-#include "engine/engine.h"
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/engine.h"
 #include "engine/engine_internal.h"
 
 namespace rl {
@@ -17,9 +16,15 @@ using detail::kTimeEps;
 
 namespace {
 // The heap's order: the earliest due first, then the earliest started.
-bool laterDue(const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
-bool bySeq(const auto& a, const auto& b) { return a.seq < b.seq; }
-bool polledWait(Wait::Type t) { return t != Wait::Type::GameSeconds && t != Wait::Type::RealSeconds; }
+bool laterDue(const auto& a, const auto& b) {
+  return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
+bool bySeq(const auto& a, const auto& b) {
+  return a.seq < b.seq;
+}
+bool polledWait(Wait::Type t) {
+  return t != Wait::Type::GameSeconds && t != Wait::Type::RealSeconds;
+}
 // A delayed call repeats at least this far apart, so a rate too small to move the clock still ends.
 constexpr double kMinRate = 1e-6;
 }  // namespace
@@ -42,7 +47,8 @@ bool Engine::DueQueue::popDue(double now, DueEntry* out) {
 template <class Valid>
 void Engine::DueQueue::sweep(Valid&& valid) {
   if (stale < 64 || stale * 2 < heap.size()) return;
-  heap.erase(std::remove_if(heap.begin(), heap.end(), [&](const DueEntry& e) { return !valid(e); }), heap.end());
+  heap.erase(std::remove_if(heap.begin(), heap.end(), [&](const DueEntry& e) { return !valid(e); }),
+             heap.end());
   std::make_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return laterDue(a, b); });
   stale = 0;
 }
@@ -57,7 +63,8 @@ void Engine::startRoutine(Component* host, std::string name, Routine&& routine) 
   if (!host->gameObject() || !host->gameObject()->activeInHierarchy() || host->dying_) {
     platform.log.warning((name.empty() ? std::string("Routine") : "Routine '" + name + "'") +
                          " couldn't be started because the game object '" +
-                         (host->gameObject() ? host->gameObject()->name() : std::string("?")) + "' is inactive");
+                         (host->gameObject() ? host->gameObject()->name() : std::string("?")) +
+                         "' is inactive");
     return;
   }
   uint32_t index;
@@ -146,8 +153,10 @@ void Engine::endRoutine(RoutineSlot& s) {
 void Engine::freeRoutine(RoutineSlot& s) {
   if (s.hostRaw) {
     Component* host = s.host.get();  // none when it went without its routines freed: so did its list
-    if (s.prevOfHost) s.prevOfHost->nextOfHost = s.nextOfHost;
-    else if (host) host->routineList_ = s.nextOfHost;
+    if (s.prevOfHost)
+      s.prevOfHost->nextOfHost = s.nextOfHost;
+    else if (host)
+      host->routineList_ = s.nextOfHost;
     if (s.nextOfHost) s.nextOfHost->prevOfHost = s.prevOfHost;
     if (host) --host->routines_;
   }
@@ -202,9 +211,12 @@ bool Engine::routineDue(const RoutineSlot& s) const {
   if (s.dead || s.running || s.waitFrame >= time.frameCount) return false;
   switch (s.wait) {
     case Wait::Type::None:
-    case Wait::Type::NextFrame: return true;
-    case Wait::Type::GameSeconds: return frameScale_ > 0 && time.gameTime + kTimeEps >= s.target;
-    case Wait::Type::RealSeconds: return time.realTime + kTimeEps >= s.target;
+    case Wait::Type::NextFrame:
+      return true;
+    case Wait::Type::GameSeconds:
+      return frameScale_ > 0 && time.gameTime + kTimeEps >= s.target;
+    case Wait::Type::RealSeconds:
+      return time.realTime + kTimeEps >= s.target;
     case Wait::Type::Until: {
       // The condition may read its host: never ask it for a host that is gone.
       if (!s.host.alive()) return true;
@@ -238,13 +250,16 @@ void Engine::runRoutines() {
   DueEntry e;
   auto take = [&](DueQueue& q, double now) {
     while (q.popDue(now, &e)) {
-      if (routinePool_[e.slot]->waitId == e.id) dueBatch_.push_back(e);
-      else if (q.stale > 0) --q.stale;
+      if (routinePool_[e.slot]->waitId == e.id)
+        dueBatch_.push_back(e);
+      else if (q.stale > 0)
+        --q.stale;
     }
   };
   if (frameScale_ > 0) take(gameWaits_, time.gameTime);
   take(realWaits_, time.realTime);
-  if (dueBatch_.size() > 1) std::sort(dueBatch_.begin(), dueBatch_.end(), [](auto& a, auto& b) { return bySeq(a, b); });
+  if (dueBatch_.size() > 1)
+    std::sort(dueBatch_.begin(), dueBatch_.end(), [](auto& a, auto& b) { return bySeq(a, b); });
 
   // Walk the due timed waits and the polled list together, in start order. Routines started
   // meanwhile ran up to their first wait already and are not due this frame.
@@ -288,7 +303,9 @@ void Engine::stopRoutines(Component* host, std::string_view name, bool all) {
     if (!s->dead && (all || s->name == name)) endRoutine(*s);
 }
 
-size_t Engine::routineCount() const { return liveRoutines_; }
+size_t Engine::routineCount() const {
+  return liveRoutines_;
+}
 
 void Engine::freeAllRoutines() {
   for (auto& s : routinePool_)
@@ -336,8 +353,10 @@ void Engine::unlinkInvoke(uint32_t index) {
   InvokeSlot& s = invokePool_[index];
   if (!s.hostRaw) return;
   Component* host = s.host.get();  // none when it went without its calls cancelled: so did its list
-  if (s.prevOfHost != UINT32_MAX) invokePool_[s.prevOfHost].nextOfHost = s.nextOfHost;
-  else if (host) host->invokeList_ = s.nextOfHost;
+  if (s.prevOfHost != UINT32_MAX)
+    invokePool_[s.prevOfHost].nextOfHost = s.nextOfHost;
+  else if (host)
+    host->invokeList_ = s.nextOfHost;
   if (s.nextOfHost != UINT32_MAX) invokePool_[s.nextOfHost].prevOfHost = s.prevOfHost;
   s.prevOfHost = s.nextOfHost = UINT32_MAX;
   s.hostRaw = nullptr;
@@ -407,8 +426,10 @@ void Engine::runInvokes() {
         break;
       }
       const bool repeat = s.rate > 0;
-      if (repeat) s.due += std::max(double(s.rate), kMinRate);
-      else s.cancelled = true;  // a one-shot call no longer counts as pending while it runs
+      if (repeat)
+        s.due += std::max(double(s.rate), kMinRate);
+      else
+        s.cancelled = true;  // a one-shot call no longer counts as pending while it runs
       // The call may add delayed calls and so move the pool: hold the callable outside it meanwhile.
       std::function<void()> fn = std::move(s.fn);
       runningInvoke_ = d.slot;

@@ -9,14 +9,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -104,8 +104,8 @@ std::string ProgressStore::moveAside(const std::string& file, const std::string&
     if (!existsPath(file + c)) continue;
     fs::rename(file + c, target + c, ec);
     if (ec) {
-      throw StoreError("cannot move " + file + c + " (belonging to save " + file + ") to " + target + c + ": " +
-                       ec.message());
+      throw StoreError("cannot move " + file + c + " (belonging to save " + file + ") to " + target + c +
+                       ": " + ec.message());
     }
   }
   return target;
@@ -141,8 +141,8 @@ struct ProgressStore::Checkpointer {
   std::condition_variable cv;
   bool wanted = false;
   bool stop = false;
-  std::atomic<int> logFrames{0};         // frames in the log after the game's latest commit
-  std::atomic<uint64_t> deferred{0};     // frame commits that went with a later frame
+  std::atomic<int> logFrames{0};      // frames in the log after the game's latest commit
+  std::atomic<uint64_t> deferred{0};  // frame commits that went with a later frame
 
   void pass() {
     int inLog = -1, folded = -1;
@@ -217,7 +217,9 @@ void ProgressStore::startCheckpointer() {
   checkpointer_->thread = std::thread([ck = checkpointer_.get()] { ck->run(); });
 }
 
-uint64_t ProgressStore::deferredCommits() const { return checkpointer_ ? checkpointer_->deferred.load() : 0; }
+uint64_t ProgressStore::deferredCommits() const {
+  return checkpointer_ ? checkpointer_->deferred.load() : 0;
+}
 
 void ProgressStore::stopCheckpointer() noexcept {
   if (!checkpointer_) return;
@@ -236,7 +238,8 @@ std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
   return std::unique_ptr<ProgressStore>(new ProgressStore());
 }
 
-std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, std::string* notice, bool fresh) {
+std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, std::string* notice,
+                                                       bool fresh) {
   if (path.empty()) throw StoreError("save path is empty");
   std::unique_ptr<ProgressStore> store(new ProgressStore());
   store->path_ = path;
@@ -276,8 +279,10 @@ std::unique_ptr<ProgressStore> ProgressStore::openFile(const std::string& path, 
       store->values_.clear();
       const std::string moved = moveAside(file, "before-fresh");
       const std::string msg = "Your old save was moved to " + moved + "; starting from an empty one.";
-      if (notice) *notice = msg;
-      else std::fprintf(stderr, "%s\n", msg.c_str());
+      if (notice)
+        *notice = msg;
+      else
+        std::fprintf(stderr, "%s\n", msg.c_str());
       store->openDb(file);
     }
   } catch (const Unreadable& u) {
@@ -461,7 +466,8 @@ void ProgressStore::markDirty(Map::value_type& kv) {
 // Writing a key's current value changes nothing, so it does not make the next commit do work.
 int ProgressStore::addInt(std::string_view key, int delta) {
   const std::int64_t sum = std::int64_t(getInt(key)) + delta;
-  const int v = int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const int v =
+      int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   setInt(key, v);
   return v;
 }
@@ -525,7 +531,8 @@ bool ProgressStore::commit() {
         ++checkpointer_->deferred;
         return false;
       }
-      if (checkpointer_->logFrames.load() >= Checkpointer::kHardLimit && ++overLimitInRow_ <= kMostOverLimitInRow) {
+      if (checkpointer_->logFrames.load() >= Checkpointer::kHardLimit &&
+          ++overLimitInRow_ <= kMostOverLimitInRow) {
         ++checkpointer_->deferred;
         checkpointer_->ask();
         return false;

@@ -2,10 +2,9 @@
 // quitting and the engine's own end all take the same steps, in this order, for every component
 // concerned: onDisable (if enabled), its routines stopped and its delayed calls cancelled, onDestroy
 // (if it ever woke), the frames of its routines freed, and only then the component and its object.
-#include "engine/engine.h"
-
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/engine_internal.h"
 
 namespace rl {
@@ -14,7 +13,9 @@ using detail::collectDepthFirst;
 using detail::kTimeEps;
 
 namespace {
-bool laterDestroy(const auto& a, const auto& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+bool laterDestroy(const auto& a, const auto& b) {
+  return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
 }  // namespace
 
 void Engine::destroy(GameObject* obj, float delay) {
@@ -30,7 +31,8 @@ void Engine::destroy(GameObject* obj, float delay) {
     return;
   }
   destroysLater_.push_back({obj->handle(), true, time.gameTime + delay, nextDestroySeq_++});
-  std::push_heap(destroysLater_.begin(), destroysLater_.end(), [](auto& a, auto& b) { return laterDestroy(a, b); });
+  std::push_heap(destroysLater_.begin(), destroysLater_.end(),
+                 [](auto& a, auto& b) { return laterDestroy(a, b); });
 }
 
 void Engine::destroy(Component* c, float delay) {
@@ -41,7 +43,8 @@ void Engine::destroy(Component* c, float delay) {
     return;
   }
   destroysLater_.push_back({c->handle(), false, time.gameTime + delay, nextDestroySeq_++});
-  std::push_heap(destroysLater_.begin(), destroysLater_.end(), [](auto& a, auto& b) { return laterDestroy(a, b); });
+  std::push_heap(destroysLater_.begin(), destroysLater_.end(),
+                 [](auto& a, auto& b) { return laterDestroy(a, b); });
 }
 
 void Engine::retire(std::vector<Component*>& comps) {
@@ -121,8 +124,10 @@ void Engine::detachDoomed(std::vector<GameObject*>& doomed) {
   for (auto* v : owners) {
     size_t keep = 0;
     for (size_t i = 0; i < v->size(); ++i) {
-      if ((*v)[i]->detaching_) freed.push_back(std::move((*v)[i]));
-      else (*v)[keep++] = std::move((*v)[i]);
+      if ((*v)[i]->detaching_)
+        freed.push_back(std::move((*v)[i]));
+      else
+        (*v)[keep++] = std::move((*v)[i]);
     }
     v->resize(keep);
   }
@@ -131,13 +136,15 @@ void Engine::detachDoomed(std::vector<GameObject*>& doomed) {
 }
 
 void Engine::runDueDestroys() {
-  if (destroysNow_.empty() && (destroysLater_.empty() || destroysLater_.front().due > time.gameTime + kTimeEps))
+  if (destroysNow_.empty() &&
+      (destroysLater_.empty() || destroysLater_.front().due > time.gameTime + kTimeEps))
     return;
   // Those asked for during the flush wait for the next frame's end.
   destroyBatch_.clear();
   destroyBatch_.swap(destroysNow_);
   while (!destroysLater_.empty() && destroysLater_.front().due <= time.gameTime + kTimeEps) {
-    std::pop_heap(destroysLater_.begin(), destroysLater_.end(), [](auto& a, auto& b) { return laterDestroy(a, b); });
+    std::pop_heap(destroysLater_.begin(), destroysLater_.end(),
+                  [](auto& a, auto& b) { return laterDestroy(a, b); });
     destroyBatch_.push_back(destroysLater_.back());
     destroysLater_.pop_back();
   }
@@ -175,8 +182,10 @@ void Engine::unloadScene() {
   // Delayed destroys of objects kept across the load stay due.
   auto gone = [](const PendingDestroy& d) { return !detail::resolve(d.target); };
   destroysNow_.erase(std::remove_if(destroysNow_.begin(), destroysNow_.end(), gone), destroysNow_.end());
-  destroysLater_.erase(std::remove_if(destroysLater_.begin(), destroysLater_.end(), gone), destroysLater_.end());
-  std::make_heap(destroysLater_.begin(), destroysLater_.end(), [](auto& a, auto& b) { return laterDestroy(a, b); });
+  destroysLater_.erase(std::remove_if(destroysLater_.begin(), destroysLater_.end(), gone),
+                       destroysLater_.end());
+  std::make_heap(destroysLater_.begin(), destroysLater_.end(),
+                 [](auto& a, auto& b) { return laterDestroy(a, b); });
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->sceneUnloaded();
 }
 

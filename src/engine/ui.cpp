@@ -95,7 +95,8 @@ bool invokeBinding(const Binding& b, const Value* dynamicValue, std::string* err
   } else if (!b.argField.empty()) {
     const FieldInfo* f = registry::of(*r.host).field(b.argField);
     if (!f) {
-      if (err) *err = "binding '" + b.op + "' on '" + pathOf(b.target.get()) + "': no field '" + b.argField + "'";
+      if (err)
+        *err = "binding '" + b.op + "' on '" + pathOf(b.target.get()) + "': no field '" + b.argField + "'";
       return false;
     }
     args.push_back(f->get(*r.host));

@@ -31,9 +31,13 @@ struct Value {
 
   bool isNone() const { return v.index() == 0; }
   template <class T>
-  bool is() const { return std::holds_alternative<T>(v); }
+  bool is() const {
+    return std::holds_alternative<T>(v);
+  }
   template <class T>
-  const T& as() const { return std::get<T>(v); }
+  const T& as() const {
+    return std::get<T>(v);
+  }
   // Text for printing (inspect, show, error messages).
   std::string toString() const;
 };

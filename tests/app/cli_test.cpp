@@ -83,8 +83,9 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_TRUE(has(r.out, "Usage")) << args << "\n" << r.out;
   }
-  EXPECT_TRUE(has(ridgeline("bogus").out,
-                  "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, help)\n"));
+  EXPECT_TRUE(
+      has(ridgeline("bogus").out,
+          "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {

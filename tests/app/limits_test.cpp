@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -57,26 +57,29 @@ const std::string kLongWord(500, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Limits,
-    ::testing::Values(
-        LimitCase{"frames_at_the_limit_is_refused_past_it", "frames 216001\n", Outcome::Error,
-                  "t.scn:1: the frame count is at most 216000 (an hour of play), not 216001"},
-        LimitCase{"frames_past_an_int", "frames 2147483648\n", Outcome::Error,
-                  "t.scn:1: the frame count must be a whole number, not '2147483648'"},
-        LimitCase{"wait_that_would_overflow_the_frame_count", "wait 1e30\n", Outcome::Error,
-                  "t.scn:1: the time is at most 3600 s, not 1e30"},
-        LimitCase{"until_within_past_the_limit", "until timescale == 5 within 3600.5\n", Outcome::Error,
-                  "t.scn:1: the time limit is at most 3600 s, not 3600.5"},
-        LimitCase{"drive_past_the_limit", "drive 7200\n", Outcome::Error, "t.scn:1: the time is at most 3600 s"},
-        LimitCase{"byte_order_mark_is_skipped", "\xEF\xBB\xBF" "frames 1\nexpect timescale == 1\n",
-                  Outcome::Passed, ""},
-        LimitCase{"nul_byte", "frames 1\nframes\0 1\n"s, Outcome::Error,
-                  "t.scn:2: a NUL byte at column 7: a script is plain text"},
-        LimitCase{"runaway_word_is_cut", "bogus" + kLongWord + "\n", Outcome::Error,
-                  "unknown command 'bogus" + kLongWord.substr(0, 69) + "...(507 characters)"},
-        LimitCase{"whole_numbers_compare_exactly_at_the_top_of_the_range",
-                  "pref set TotalCoins int 2147483630\nexpect pref TotalCoins >= 2147483600\n"
-                  "expect pref TotalCoins > 2147483629\nexpect pref TotalCoins == 2147483600\n",
-                  Outcome::Failed, "t.scn:4: expected pref TotalCoins == 2147483600, got 2147483630"}),
+    ::testing::Values(LimitCase{"frames_at_the_limit_is_refused_past_it", "frames 216001\n", Outcome::Error,
+                                "t.scn:1: the frame count is at most 216000 (an hour of play), not 216001"},
+                      LimitCase{"frames_past_an_int", "frames 2147483648\n", Outcome::Error,
+                                "t.scn:1: the frame count must be a whole number, not '2147483648'"},
+                      LimitCase{"wait_that_would_overflow_the_frame_count", "wait 1e30\n", Outcome::Error,
+                                "t.scn:1: the time is at most 3600 s, not 1e30"},
+                      LimitCase{"until_within_past_the_limit", "until timescale == 5 within 3600.5\n",
+                                Outcome::Error, "t.scn:1: the time limit is at most 3600 s, not 3600.5"},
+                      LimitCase{"drive_past_the_limit", "drive 7200\n", Outcome::Error,
+                                "t.scn:1: the time is at most 3600 s"},
+                      LimitCase{"byte_order_mark_is_skipped",
+                                "\xEF\xBB\xBF"
+                                "frames 1\nexpect timescale == 1\n",
+                                Outcome::Passed, ""},
+                      LimitCase{"nul_byte", "frames 1\nframes\0 1\n"s, Outcome::Error,
+                                "t.scn:2: a NUL byte at column 7: a script is plain text"},
+                      LimitCase{"runaway_word_is_cut", "bogus" + kLongWord + "\n", Outcome::Error,
+                                "unknown command 'bogus" + kLongWord.substr(0, 69) + "...(507 characters)"},
+                      LimitCase{"whole_numbers_compare_exactly_at_the_top_of_the_range",
+                                "pref set TotalCoins int 2147483630\nexpect pref TotalCoins >= 2147483600\n"
+                                "expect pref TotalCoins > 2147483629\nexpect pref TotalCoins == 2147483600\n",
+                                Outcome::Failed,
+                                "t.scn:4: expected pref TotalCoins == 2147483600, got 2147483630"}),
     [](auto& i) { return std::string(i.param.name); });
 
 TEST(CommandLineLimits, MistakesNameWhatIsWrong) {

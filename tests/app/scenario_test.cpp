@@ -371,8 +371,8 @@ TEST(Inspect, PrintsComponentsAndFields) {
   ASSERT_EQ(r.result.outcome, Outcome::Passed) << r.result.message;
   for (const char* part :
        {"Logic\n", "  - AppProbe\n", "      count = 0\n", "      other = 'Canvas/Menu/Title'\n",
-        "      items = ['Canvas/Hud', 'Flag', none]\n", "      mood = Calm\n", "      gas = 'Pedal':VehicleButton\n",
-        "  - AudioSource\n", "      clip = 'Beep'\n"})
+        "      items = ['Canvas/Hud', 'Flag', none]\n", "      mood = Calm\n",
+        "      gas = 'Pedal':VehicleButton\n", "  - AudioSource\n", "      clip = 'Beep'\n"})
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
 }
 

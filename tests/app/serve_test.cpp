@@ -1,8 +1,9 @@
 // The browser front end's API, through an HTTP client as the page uses it: the state's shape, each
 // input action, the refusals, the page's files and nothing else, the event stream that runs the game.
+#include "app/serve.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 #include <thread>
 
 #include "app/content_api.h"
-#include "app/serve.h"
 #include "app/session.h"
 #include "app/targets.h"
 #include "app/web_snapshot.h"
@@ -207,7 +207,8 @@ TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " Host '" + c.host + "' Content-Type '" + c.type + "'");
     // Written out whole: a client would put in a Host of its own.
-    std::string request = std::string(c.method) + (c.method[0] == 'G' ? " /state" : " /input") + " HTTP/1.1\r\n";
+    std::string request =
+        std::string(c.method) + (c.method[0] == 'G' ? " /state" : " /input") + " HTTP/1.1\r\n";
     if (!c.host.empty()) request += "Host: " + c.host + "\r\n";
     if (*c.type) request += std::string("Content-Type: ") + c.type + "\r\n";
     if (c.method[0] == 'P') request += "Content-Length: " + std::to_string(press.size()) + "\r\n";
@@ -311,7 +312,8 @@ TEST(Serve, TheLastPageLeavingLetsGoOfWhatThePagesHeld) {
   EXPECT_FALSE(gasDown(state()));
   ASSERT_EQ(c.Post("/input", hold, "application/json")->status, 200);
   EXPECT_TRUE(gasDown(state()));
-  ASSERT_EQ(c.Post("/input", R"({"action":"release","target":"Canvas/Gas"})", "application/json")->status, 200);
+  ASSERT_EQ(c.Post("/input", R"({"action":"release","target":"Canvas/Gas"})", "application/json")->status,
+            200);
   EXPECT_FALSE(gasDown(state()));
 
   // A page holds the gas and goes away without letting go.

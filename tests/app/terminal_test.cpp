@@ -34,8 +34,8 @@ struct Prompt {
   }
   ~Prompt() { fs::remove_all(dir); }
   Ran play(const std::string& input, const std::string& extra = "") {
-    return ridgeline("play --fresh --content " + kContent + " --save " + (dir / "save.db").string() + " " + extra,
-                     input);
+    return ridgeline(
+        "play --fresh --content " + kContent + " --save " + (dir / "save.db").string() + " " + extra, input);
   }
 };
 
@@ -58,7 +58,8 @@ TEST(Terminal, StatusLineTellsLevelClockSpeedWalletAndLives) {
 
 TEST(Terminal, StatusLineInTheHangarAndTheFlyingMode) {
   Prompt p;
-  Ran r = p.play("press Yes\npress Hangar\npress Next\npress Previous\npress Select\nwait 3\npress Play\nwait 1\n");
+  Ran r = p.play(
+      "press Yes\npress Hangar\npress Next\npress Previous\npress Select\nwait 3\npress Play\nwait 1\n");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line : {"== Hangar: Larkspur (1 of 3) | coins 500 | gems 0 ==\n",
                            "== Hangar: Gustrider (2 of 3) | coins 500 | gems 0 ==\n",
@@ -72,36 +73,42 @@ TEST(Terminal, StatusLineInTheRaceAndTheFreeRide) {
   // The race has no intro, clock or lives of a level: its countdown, then lap and place, then where
   // the player came in; drive holds the race car's own gas pedal. The free ride is ridden from its
   // first frame.
-  Ran r = p.play("press Yes\npref set TotalCoins int 1000\npress Play\npress Multiplayer\npress Easy\nwait 4\n"
-                 "press Race\nwait 1\ndrive 5\nhold Gas\npress PauseButton\npress Resume\nwait 80\n"
-                 "press Menu\nwait 2\npress Play\npress FreeRide\nwait 2\ndrive 60\nwait 3\npress NextRide\nwait 3\n");
+  Ran r = p.play(
+      "press Yes\npref set TotalCoins int 1000\npress Play\npress Multiplayer\npress Easy\nwait 4\n"
+      "press Race\nwait 1\ndrive 5\nhold Gas\npress PauseButton\npress Resume\nwait 80\n"
+      "press Menu\nwait 2\npress Play\npress FreeRide\nwait 2\ndrive 60\nwait 3\npress NextRide\nwait 3\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* line : {"== Race | countdown 3 | coins 0 | gems 0 ==\n",
-                           "== Race | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
-                           "== Race | paused | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
-                           "== Race | finished 1 of 2 | coins 3000 (+3000) | gems 0 ==\n",
-                           "== Free ride level 1 | no time limit | 0 km/h | coins 3000 | gems 0 | lives 3 ==\n",
-                           // the next ride is the second level, though the hidden level number still reads 1
-                           "== Free ride level 2 | no time limit | 0 km/h | coins "})
+  for (const char* line :
+       {"== Race | countdown 3 | coins 0 | gems 0 ==\n",
+        "== Race | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
+        "== Race | paused | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
+        "== Race | finished 1 of 2 | coins 3000 (+3000) | gems 0 ==\n",
+        "== Free ride level 1 | no time limit | 0 km/h | coins 3000 | gems 0 | lives 3 ==\n",
+        // the next ride is the second level, though the hidden level number still reads 1
+        "== Free ride level 2 | no time limit | 0 km/h | coins "})
     EXPECT_TRUE(has(r.out, line)) << line << "---\n" << r.out;
 }
 
 TEST(Terminal, WidgetsThatTakeInputAreNumberedAndHeldControlsMarked) {
   Prompt p;
-  Ran r = p.play("press Yes\npress 1\npress Back\n" + kToTheLevel + "until clickable MissionOK\npress MissionOK\ndrive 1\n");
+  Ran r = p.play("press Yes\npress 1\npress Back\n" + kToTheLevel +
+                 "until clickable MissionOK\npress MissionOK\ndrive 1\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const char* part : {"    [1] [button] Play \"PLAY\"\n", "> press 1\n[canvas] MenuCanvas\n  [panel] ModeSelection\n",
-                           "  [6] [hold] Gas\n", "  [9] [hold] Right\n", "  [button] MissionOK \"OK\" (unclickable)\n"})
+  for (const char* part :
+       {"    [1] [button] Play \"PLAY\"\n", "> press 1\n[canvas] MenuCanvas\n  [panel] ModeSelection\n",
+        "  [6] [hold] Gas\n", "  [9] [hold] Right\n", "  [button] MissionOK \"OK\" (unclickable)\n"})
     EXPECT_TRUE(has(r.out, part)) << part << "---\n" << r.out;
   EXPECT_FALSE(has(r.out, "error:")) << r.out;
 }
 
 TEST(Terminal, RefusalsAndWaitsSayWhatTheGameIsDoing) {
   Prompt p;
-  Ran r = p.play("press Yes\n" + kToTheLevel + "press MissionOK\nuntil clickable MissionOK\npress MissionOK\ndrive 1\n");
+  Ran r = p.play("press Yes\n" + kToTheLevel +
+                 "press MissionOK\nuntil clickable MissionOK\npress MissionOK\ndrive 1\n");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* part : {
-           "error: cannot press 'HUD/MissionBox/MissionOK': it is unclickable; the intro's camera shots are still "
+           "error: cannot press 'HUD/MissionBox/MissionOK': it is unclickable; the intro's camera shots are "
+           "still "
            "playing (until clickable HUD/MissionBox/MissionOK waits for it)\n",
            "> drive 1\n(waiting for the countdown to end)\n",
        })
@@ -115,7 +122,8 @@ TEST(Terminal, NamesSharedByHiddenCopiesResolveAndVisibleTwinsAreListed) {
   Ran r = p.play("press Yes\npress Garage\npress Next\npress Back\npress Play\npress Lock\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(has(r.out, "== Garage: Bison (2 of 6)")) << r.out;
-  EXPECT_TRUE(has(r.out, "error: 4 visible objects are named 'Lock': MenuCanvas/ModeSelection/TimeTrial/Lock, "))
+  EXPECT_TRUE(
+      has(r.out, "error: 4 visible objects are named 'Lock': MenuCanvas/ModeSelection/TimeTrial/Lock, "))
       << r.out;
   EXPECT_FALSE(has(r.out, "named 'Garage'")) << r.out;
   EXPECT_FALSE(has(r.out, "named 'Next'")) << r.out;
@@ -123,7 +131,8 @@ TEST(Terminal, NamesSharedByHiddenCopiesResolveAndVisibleTwinsAreListed) {
 
 TEST(Terminal, ThePromptReportsGameErrorsAndAddressesButKeepsDebugTracesForVerbose) {
   Prompt p;
-  const std::string input = "press Privacy\npress Yes\npress Play\npress Ramp\ncall MainMenuScript.setSounds none\n";
+  const std::string input =
+      "press Privacy\npress Yes\npress Play\npress Ramp\ncall MainMenuScript.setSounds none\n";
   Ran quiet = p.play(input);
   EXPECT_TRUE(has(quiet.out, "(opened in the browser: https://")) << quiet.out;
   EXPECT_TRUE(has(quiet.out, "game error: MainMenuScript 'MenuController'.setSounds: no slider given\n"))
@@ -190,14 +199,17 @@ TEST(Terminal, PlayRunsOnTodaysDateAndItsRecordKeepsIt) {
 TEST(Terminal, ARecordedSessionReplaysToTheSameEnd) {
   Prompt p;
   const std::string script = (p.dir / "session.scn").string();
-  Ran played = p.play("press Yes\n" + kToTheLevel + "press MissionOK\nuntil clickable MissionOK\npress MissionOK\nshow\ndrive 5\n",
+  Ran played = p.play("press Yes\n" + kToTheLevel +
+                          "press MissionOK\nuntil clickable MissionOK\npress MissionOK\nshow\ndrive 5\n",
                       "--record " + script);
   EXPECT_EQ(played.status, 0) << played.out;
   std::ifstream in(script);
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* line : {"launch\nframes 1\npress Yes\n", "\nwait 2\nuntil clickable MissionOK\npress MissionOK\n",
-                           "\nexpect scene GamePlay\n", "\nexpect pref TotalCoins == 530\n", "\nexpect pref @_unlockedLevelNo == 1\n"})
+  for (const char* line :
+       {"launch\nframes 1\npress Yes\n", "\nwait 2\nuntil clickable MissionOK\npress MissionOK\n",
+        "\nexpect scene GamePlay\n", "\nexpect pref TotalCoins == 530\n",
+        "\nexpect pref @_unlockedLevelNo == 1\n"})
     EXPECT_TRUE(has(text.str(), line)) << line << "---\n" << text.str();
   // The refused press and the look at the screen changed nothing, so they are not in the script.
   EXPECT_FALSE(has(text.str(), "show\n")) << text.str();
@@ -209,8 +221,9 @@ TEST(Terminal, ARecordedSessionReplaysToTheSameEnd) {
 
   // A later session on the same save starts its script from the save as it found it.
   const std::string later = (p.dir / "later.scn").string();
-  Ran again = ridgeline("play --content " + kContent + " --save " + (p.dir / "save.db").string() + " --record " + later,
-                        "press Play\npress Career\n");
+  Ran again = ridgeline(
+      "play --content " + kContent + " --save " + (p.dir / "save.db").string() + " --record " + later,
+      "press Play\npress Career\n");
   EXPECT_EQ(again.status, 0) << again.out;
   std::ifstream laterIn(later);
   std::stringstream laterText;

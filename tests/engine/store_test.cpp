@@ -10,9 +10,9 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -306,7 +306,8 @@ TEST(ProgressStore, KilledMidStreamLeavesOnlyWholeFrames) {
     EXPECT_EQ(notice, "");
     int saved = store->getInt("A");
     EXPECT_GE(saved, lastReported);
-    EXPECT_LE(saved, lastBegun + 1);  // the frame in progress, and any left to it, may or may not have made it
+    EXPECT_LE(saved,
+              lastBegun + 1);  // the frame in progress, and any left to it, may or may not have made it
     for (const char* k : keys) EXPECT_EQ(store->getInt(k), saved) << k;
     EXPECT_EQ(store->getFloat("F-float"), static_cast<float>(saved));
     EXPECT_EQ(store->getString("F-text"), std::to_string(saved));

@@ -70,9 +70,10 @@ TEST_F(Effects, EachKindStartsOneTweenAndOnlyAOneShotMoveSchedulesItsSound) {
     C::type type;
     C::looptype loop;
     bool sound;
-  } cases[] = {{C::type::MoveTo, C::looptype::none, true},   {C::type::MoveTo, C::looptype::loop, false},
-               {C::type::MoveTo, C::looptype::pingpong, false}, {C::type::ScaleTo, C::looptype::none, false},
-               {C::type::RotateTo, C::looptype::none, false}, {C::type::RotateBy, C::looptype::none, false}};
+  } cases[] = {
+      {C::type::MoveTo, C::looptype::none, true},      {C::type::MoveTo, C::looptype::loop, false},
+      {C::type::MoveTo, C::looptype::pingpong, false}, {C::type::ScaleTo, C::looptype::none, false},
+      {C::type::RotateTo, C::looptype::none, false},   {C::type::RotateBy, C::looptype::none, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(int(k.type) * 10 + int(k.loop));
     rl::Engine fresh;

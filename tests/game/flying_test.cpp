@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/content.h"
-#include "engine/reflect.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/flying/button_script.h"
@@ -20,8 +20,8 @@
 #include "game/flying/plane_wrapper_script.h"
 #include "game/flying/player_tag_detector.h"
 #include "game/flying/stunts_handler.h"
-#include "game/riding/boost_work.h"
 #include "game/flying/turn_toward.h"
+#include "game/riding/boost_work.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/aeroplane_user_control.h"
 
@@ -65,7 +65,8 @@ struct Fly {
     const size_t slash = path.find('/');
     const std::string root = path.substr(0, slash);
     for (auto& r : e.roots(rl::Realm::Scene))
-      if (r->name() == root) return slash == std::string::npos ? r.get() : r->findChild(path.substr(slash + 1));
+      if (r->name() == root)
+        return slash == std::string::npos ? r.get() : r->findChild(path.substr(slash + 1));
     return nullptr;
   }
   bool logged(const char* text) { return e.platform.log.contains(text); }
@@ -83,12 +84,24 @@ TEST(FlyTable, SkyFollowsTheStoredLevelBeforeALevelPastTheLastIsBroughtBack) {
     int playedAs;
   };
   const Case cases[] = {
-      {0, "SkyFlyDawn", 0},    {1, "SkyFlySunset", 1}, {2, "SkyFlyStorm", 2},  {3, "SkyFlyStorm", 3},
-      {4, "SkyFlyDawn", 4},    {5, "SkyFlyStorm", 5},  {6, "SkyFlySunset", 6}, {7, "SkyFlyDawn", 7},
-      {8, "SkyFlySunset", 8},  {9, "SkyFlyStorm", 9},  {10, "SkyFlyNoon", 10}, {11, "SkyFlySunset", 11},
-      {12, "SkyFlyStorm", 12}, {13, "SkyFlyNoon", 13}, {14, "SkyFlyNoon", 14},
+      {0, "SkyFlyDawn", 0},
+      {1, "SkyFlySunset", 1},
+      {2, "SkyFlyStorm", 2},
+      {3, "SkyFlyStorm", 3},
+      {4, "SkyFlyDawn", 4},
+      {5, "SkyFlyStorm", 5},
+      {6, "SkyFlySunset", 6},
+      {7, "SkyFlyDawn", 7},
+      {8, "SkyFlySunset", 8},
+      {9, "SkyFlyStorm", 9},
+      {10, "SkyFlyNoon", 10},
+      {11, "SkyFlySunset", 11},
+      {12, "SkyFlyStorm", 12},
+      {13, "SkyFlyNoon", 13},
+      {14, "SkyFlyNoon", 14},
       // Past the last level: the sky is the scene's own, then the level is brought back by 14.
-      {15, "SkyFlyNoon", 1},   {16, "SkyFlyNoon", 2},
+      {15, "SkyFlyNoon", 1},
+      {16, "SkyFlyNoon", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stored level " + std::to_string(c.stored));
@@ -96,7 +109,8 @@ TEST(FlyTable, SkyFollowsTheStoredLevelBeforeALevelPastTheLastIsBroughtBack) {
     t.open(c.stored);
     EXPECT_EQ(t.sky(), c.sky);
     EXPECT_EQ(t.e.store().getInt("SelectedFlyingLevel"), c.playedAs);
-    EXPECT_EQ(t.at("IntroCanvas/Panel/LevelNo")->get<rl::Text>()->text, "Level: " + std::to_string(c.playedAs + 1));
+    EXPECT_EQ(t.at("IntroCanvas/Panel/LevelNo")->get<rl::Text>()->text,
+              "Level: " + std::to_string(c.playedAs + 1));
   }
 }
 
@@ -160,8 +174,8 @@ TEST(FlyTable, TroubleAndWeatherEventsRunOnTheirScheduleInGameTime) {
     int level;
     bool fire, thunder;
   };
-  for (const Case& c : {Case{3, true, false}, Case{9, true, false}, Case{1, false, true}, Case{5, false, true},
-                        Case{0, false, false}}) {
+  for (const Case& c : {Case{3, true, false}, Case{9, true, false}, Case{1, false, true},
+                        Case{5, false, true}, Case{0, false, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     Fly t;
     t.open(c.level);
@@ -390,8 +404,8 @@ TEST_F(Pull, CollisionsExplodeBySurfaceAndAreSilentWithoutTemplates) {
     const char* tag;
     const char* made;  // the clone created, or nullptr
   };
-  for (const Case& c : {Case{"Water", "Splash(Clone)"}, Case{"Untagged", "Boom(Clone)"}, Case{"AirPort", nullptr},
-                        Case{"NitroTrigger", nullptr}}) {
+  for (const Case& c : {Case{"Water", "Splash(Clone)"}, Case{"Untagged", "Boom(Clone)"},
+                        Case{"AirPort", nullptr}, Case{"NitroTrigger", nullptr}}) {
     SCOPED_TRACE(c.tag);
     detector->explosion = tpl("Boom");
     detector->waterExplosion = tpl("Splash");
@@ -441,8 +455,9 @@ TEST(FlyEmpty, AManagerWithNothingSetSaysWhatIsMissingOnceAndBreaksNothing) {
   rl::Engine e;
   auto* m = e.create("Manager")->add<FlyingModeManager>();
   const auto& log = e.platform.log;
-  EXPECT_TRUE(log.contains("FlyingModeManager 'Manager': not set in the scene: Cars, cutsceneCars, cutsceneCarHolder, "
-                           "Levels, skys, panel, panelTxt, levelNo, Timer"));
+  EXPECT_TRUE(log.contains(
+      "FlyingModeManager 'Manager': not set in the scene: Cars, cutsceneCars, cutsceneCarHolder, "
+      "Levels, skys, panel, panelTxt, levelNo, Timer"));
   EXPECT_FALSE(log.contains(", Car,"));
   e.frame();
   for (const char* op : {"starLevel", "boost", "Shooting", "Pause", "Resume", "thunder", "EngineDown", "burn",

@@ -45,8 +45,10 @@ TEST_F(Calendar, DaysAreWholeSpansOfTwentyFourHoursTruncatedTowardsZero) {
   struct Case {
     seconds since;
     int day;
-  } cases[] = {{0s, 0}, {hours(23) + minutes(59), 0}, {hours(24), 1}, {hours(14 * 24 + 1), 14},
-               {-hours(1), 0}, {-hours(24), -1}, {-hours(49), -2}};
+  } cases[] = {{0s, 0},         {hours(23) + minutes(59), 0},
+               {hours(24), 1},  {hours(14 * 24 + 1), 14},
+               {-hours(1), 0},  {-hours(24), -1},
+               {-hours(49), -2}};
   const auto start = CustomDailyReward::shared().startDate;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.since.count());
@@ -125,8 +127,8 @@ TEST(CalendarSpan, PrintsAsDaysHoursMinutesSeconds) {
   struct Case {
     std::int64_t s;
     const char* text;
-  } cases[] = {{0, "00:00:00"}, {86400, "1.00:00:00"}, {86400 * 14 + 3600 + 61, "14.01:01:01"},
-               {-90, "-00:01:30"}};
+  } cases[] = {
+      {0, "00:00:00"}, {86400, "1.00:00:00"}, {86400 * 14 + 3600 + 61, "14.01:01:01"}, {-90, "-00:01:30"}};
   for (const Case& c : cases) EXPECT_EQ(game::formatSpan(c.s), c.text);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -70,7 +69,9 @@ TEST_F(Multiplayer, RacerNamesLoadAsReadAndASecondLoadAddsOnlyNewLines) {
   fs::remove(dir / "RacerNames.txt");
   LoadRacerNamesInto(list);
   EXPECT_EQ(list.size(), 4u);
-  EXPECT_TRUE(logged("Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources folder."));
+  EXPECT_TRUE(
+      logged("Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
+             "folder."));
 }
 
 // ---- matchmaking
@@ -127,7 +128,8 @@ TEST_F(Matchmaking, TheFeeIsPaidWhenTheCoinsReachItAndOnlyThen) {
   struct Case {
     int tier, coins;
     bool chosen;
-  } cases[] = {{0, 100, true}, {0, 99, false}, {1, 200, true}, {1, 199, false}, {2, 300, true}, {2, 299, false}};
+  } cases[] = {{0, 100, true},  {0, 99, false}, {1, 200, true},
+               {1, 199, false}, {2, 300, true}, {2, 299, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tier) + " with " + std::to_string(c.coins));
     mm->BackToModeSelection();
@@ -241,9 +243,12 @@ TEST_F(Multiplayer, TheRaceRewardDependsOnTheRankAndTheTierAndIsPaidOnce) {
   struct Case {
     int pos, mm, coins;
     const char* log;
-  } cases[] = {{1, 0, 3000, "Easy Mode Reward"},    {1, 1, 5000, "Medium Mode Reward"},
-               {1, 2, 8000, "Difficult Mode Reward"}, {2, 2, RaceRewards::kConsolationReward, nullptr},
-               {3, 0, RaceRewards::kConsolationReward, nullptr}, {1, 7, RaceRewards::kConsolationReward, nullptr}};
+  } cases[] = {{1, 0, 3000, "Easy Mode Reward"},
+               {1, 1, 5000, "Medium Mode Reward"},
+               {1, 2, 8000, "Difficult Mode Reward"},
+               {2, 2, RaceRewards::kConsolationReward, nullptr},
+               {3, 0, RaceRewards::kConsolationReward, nullptr},
+               {1, 7, RaceRewards::kConsolationReward, nullptr}};
   RaceRewards hooks;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.pos) + " at MM " + std::to_string(c.mm));
@@ -307,7 +312,8 @@ uint64_t seedFor(const std::vector<std::pair<int, int>>& bounds, const std::vect
     rl::Random r;
     r.seed(s);
     bool ok = true;
-    for (size_t i = 0; i < bounds.size() && ok; ++i) ok = r.range(bounds[i].first, bounds[i].second) == want[i];
+    for (size_t i = 0; i < bounds.size() && ok; ++i)
+      ok = r.range(bounds[i].first, bounds[i].second) == want[i];
     if (ok) return s;
   }
   return 0;
@@ -507,8 +513,11 @@ TEST_F(Multiplayer, PlayTimeShowsWholeUnitsOfTheSpan) {
   struct Case {
     float seconds;
     const char* text;
-  } cases[] = {{93784, "D:01  02:03:04"}, {59.6f, "D:00  00:00:59"}, {0, "D:00  00:00:00"},
-               {3599.9f, "D:00  00:59:59"}, {864000, "D:10  00:00:00"}};
+  } cases[] = {{93784, "D:01  02:03:04"},
+               {59.6f, "D:00  00:00:59"},
+               {0, "D:00  00:00:00"},
+               {3599.9f, "D:00  00:59:59"},
+               {864000, "D:10  00:00:00"}};
   for (const Case& c : cases) {
     p->updateTime(c.seconds);
     EXPECT_EQ(p->_timeTxt, c.text);

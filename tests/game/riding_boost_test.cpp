@@ -58,8 +58,11 @@ TEST(SpinTypes, TriggerPerType) {
     const char* ground;
     const char* plane;
   };
-  const Case cases[] = {{0, "360Z", "360Z"}, {1, "360X", "360X"}, {2, "Jerk", nullptr},
-                        {3, nullptr, nullptr}, {-1, nullptr, nullptr}};
+  const Case cases[] = {{0, "360Z", "360Z"},
+                        {1, "360X", "360X"},
+                        {2, "Jerk", nullptr},
+                        {3, nullptr, nullptr},
+                        {-1, nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const char* g = BoostWork::GroundSpinTrigger(c.type);

@@ -75,8 +75,8 @@ TEST_F(Combat, RangeIsASquaredDistance) {
     float distance, maxRange;
     bool inRange;
   };
-  for (const Case c : {Case{19, 400, true}, Case{21, 400, false}, Case{19.99f, 400, true}, Case{20, 400, false},
-                       Case{0, 400, true}, Case{5, 25, false}, Case{4.9f, 25, true}}) {
+  for (const Case c : {Case{19, 400, true}, Case{21, 400, false}, Case{19.99f, 400, true},
+                       Case{20, 400, false}, Case{0, 400, true}, Case{5, 25, false}, Case{4.9f, 25, true}}) {
     SCOPED_TRACE(testing::Message() << c.distance << " against " << c.maxRange);
     game::EnemyTankdrone d;
     d.maxRange = c.maxRange;

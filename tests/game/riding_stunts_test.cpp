@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/animator.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "engine/audio.h"
 #include "engine/render.h"
 #include "game/riding/nitro.h"
 #include "game/riding/stunt_effects.h"
@@ -35,7 +35,8 @@ class Riding : public ::testing::Test {
     states->states = {"Idle", "VerticalFlip", "2Wheels"};
     states->lengths = {1.0f, 1.6f, 1.2f};
     chassisStates = static_cast<rl::AnimatorStates*>(e.addAsset(std::move(states)));
-    settings = static_cast<rl::kits::VehicleSettings*>(e.addAsset(std::make_unique<rl::kits::VehicleSettings>()));
+    settings =
+        static_cast<rl::kits::VehicleSettings*>(e.addAsset(std::make_unique<rl::kits::VehicleSettings>()));
 
     rl::GameObject* m = e.create("VehicleManager");
     vm = m->add<rl::kits::VehicleManager>();
@@ -92,9 +93,9 @@ TEST_F(Riding, NitroArithmetic) {
     float top, minFov, maxFov;
     bool gas;
   };
-  for (const Step s : {Step{"release before any press", false, 120, 50, 70, false},
-                       Step{"press", true, 300, 100, 120, true}, Step{"press again", true, 300, 100, 120, true},
-                       Step{"release", false, 120, 50, 70, false}}) {
+  for (const Step s :
+       {Step{"release before any press", false, 120, 50, 70, false}, Step{"press", true, 300, 100, 120, true},
+        Step{"press again", true, 300, 100, 120, true}, Step{"release", false, 120, 50, 70, false}}) {
     SCOPED_TRACE(s.what);
     s.down ? nitro->PointerDown() : nitro->PointerUp();
     EXPECT_FLOAT_EQ(controller->maxspeed, s.top);
@@ -293,7 +294,7 @@ TEST_F(Riding, CheerForAnyColliderAndAirScroll) {
   rl::GameObject* streak = e.create("Streak");
   streak->add<rl::MeshRenderer>()->materials = {m};
   streak->add<game::AirEffectScript>()->speed = 0.05f;
-  e.frame();  // started: the first step 0.1 s later, then every 0.1 s
+  e.frame();    // started: the first step 0.1 s later, then every 0.1 s
   e.frames(6);  // 0.3 s after the start
   EXPECT_FLOAT_EQ(m->textureOffset.x, 0);
   EXPECT_NEAR(m->textureOffset.y, 0.2f + 3 * 0.05f, 1e-5);

@@ -1,11 +1,10 @@
-#include "kits/dailyrewards/daily_rewards.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "kits/dailyrewards/daily_rewards.h"
 
 namespace rl::kits {
 namespace {

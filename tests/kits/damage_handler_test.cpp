@@ -1,10 +1,11 @@
+#include "kits/weapons/damage_handler.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
-#include "kits/weapons/damage_handler.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ class Target : public rl::Component {
     ++blows;
   }
 };
-const auto targetRegistered = rl::Reflect<Target, rl::Component>("DamageTestTarget").op("Hurt", &Target::Hurt);
+const auto targetRegistered =
+    rl::Reflect<Target, rl::Component>("DamageTestTarget").op("Hurt", &Target::Hurt);
 
 TEST(DamageHandler, GunOnTargetHitsEveryIntervalAndBindingsGetTheDamage) {
   rl::Engine e;

@@ -49,8 +49,9 @@ TEST_F(FlightTest, InputsTurnThePlaneTheEffectsScaleThemAndTheWingsLevelOut) {
     float value, rollEffect;
     bool climbs, turnsRight, turnsLeft;
   };
-  for (const Case& c : {Case{"Vertical", -1, 1, true, false, false}, Case{"Horizontal", 1, 1, false, true, false},
-                        Case{"Horizontal", -1, 2, false, false, true}}) {
+  for (const Case& c :
+       {Case{"Vertical", -1, 1, true, false, false}, Case{"Horizontal", 1, 1, false, true, false},
+        Case{"Horizontal", -1, 2, false, false, true}}) {
     SCOPED_TRACE(std::string(c.axis) + " " + std::to_string(c.value));
     Engine fresh;
     auto* p = fresh.create("Plane");

@@ -19,7 +19,8 @@ class RacingCarTest : public ::testing::Test {
   void SetUp() override {
     auto* line = e.create("Line");
     track = line->add<RaceTrack>();
-    for (glm::vec3 p : {glm::vec3(0, 1, 0), glm::vec3(0, 1, 400), glm::vec3(400, 1, 400), glm::vec3(400, 1, 0)}) {
+    for (glm::vec3 p :
+         {glm::vec3(0, 1, 0), glm::vec3(0, 1, 400), glm::vec3(400, 1, 400), glm::vec3(400, 1, 0)}) {
       auto* w = e.create("Waypoint", line);
       w->setPosition(p);
       track->waypoints.push_back(w);
@@ -46,8 +47,8 @@ TEST_F(RacingCarTest, TrackWrapsRoundTheCircuitWithHeadings) {
     float d;
     glm::vec3 point, heading;
   } cases[] = {
-      {0, {0, 1, 0}, {0, 0, 1}},        {200, {0, 1, 200}, {0, 0, 1}},    {500, {100, 1, 400}, {1, 0, 0}},
-      {1300, {300, 1, 0}, {-1, 0, 0}}, {1700, {0, 1, 100}, {0, 0, 1}},  {-100, {100, 1, 0}, {-1, 0, 0}},
+      {0, {0, 1, 0}, {0, 0, 1}},       {200, {0, 1, 200}, {0, 0, 1}},  {500, {100, 1, 400}, {1, 0, 0}},
+      {1300, {300, 1, 0}, {-1, 0, 0}}, {1700, {0, 1, 100}, {0, 0, 1}}, {-100, {100, 1, 0}, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
     glm::vec3 h;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,7 +34,9 @@ struct Recorder : RaceHooks {
     heard.push_back("last lap " + std::string(x.isPlayer ? "player" : "rival") + " " +
                     std::to_string(x.finishPlace));
   }
-  void playerFinished(RaceController&, int rank) override { heard.push_back("player " + std::to_string(rank)); }
+  void playerFinished(RaceController&, int rank) override {
+    heard.push_back("player " + std::to_string(rank));
+  }
   void resultsShown(RaceController&) override { heard.push_back("results"); }
 };
 
@@ -55,8 +56,8 @@ class RacingRaceTest : public ::testing::Test {
     root->setActive(false);
     auto* line = e.create("Line", root);
     track = line->add<RaceTrack>();
-    for (glm::vec3 p : {glm::vec3(0, 1, 0), glm::vec3(0, 1, 200), glm::vec3(200, 1, 200), glm::vec3(200, 1, -200),
-                        glm::vec3(0, 1, -200)}) {
+    for (glm::vec3 p : {glm::vec3(0, 1, 0), glm::vec3(0, 1, 200), glm::vec3(200, 1, 200),
+                        glm::vec3(200, 1, -200), glm::vec3(0, 1, -200)}) {
       auto* w = e.create("Point", line);
       w->setPosition(p);
       track->waypoints.push_back(w);
@@ -131,7 +132,8 @@ TEST_F(RacingRaceTest, SettingsOutsideTheirRangeAreLoggedAndFallBack) {
     const char* logged;  // nullptr: nothing to say
   } cases[] = {
       {"Hard", 2, 3, 0, "Hard", 2, 3, 0, nullptr},
-      {"Brutal", 1, 1, 0, "Medium", 1, 1, 0, "AiDifficulty \"Brutal\" is not Easy, Medium or Hard; racing at Medium"},
+      {"Brutal", 1, 1, 0, "Medium", 1, 1, 0,
+       "AiDifficulty \"Brutal\" is not Easy, Medium or Hard; racing at Medium"},
       {"", 1, 1, 0, "Medium", 1, 1, 0, "AiDifficulty \"\" is not Easy"},
       {"Easy", 12, 1, 0, "Easy", 7, 1, 0, "Opponents 12 is outside 0 to 7; racing 7"},
       {"Easy", -2, 1, 0, "Easy", 0, 1, 0, "Opponents -2 is outside 0 to 7; racing 0"},
@@ -281,7 +283,8 @@ TEST_F(RacingRaceTest, FinishingAtARankBringsTheRacersAheadInFirst) {
   EXPECT_EQ(player().finishPlace, 3);
   EXPECT_EQ(e.store().getInt("_mypos"), 0) << "the kit stores nothing of its own";
   const std::vector<std::string> heard(hooks.heard.begin() + 1, hooks.heard.end());
-  EXPECT_EQ(heard, (std::vector<std::string>{"last lap rival 1", "last lap rival 2", "last lap player 3", "player 3"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"last lap rival 1", "last lap rival 2", "last lap player 3",
+                                             "player 3"}));
   EXPECT_EQ(pos->text, "POS 3/4");
   EXPECT_EQ(race->finishPlayer(1), "the player's racer has already finished");
   race->showResults();
@@ -290,7 +293,8 @@ TEST_F(RacingRaceTest, FinishingAtARankBringsTheRacersAheadInFirst) {
   EXPECT_TRUE(rows[3]->gameObject()->activeSelf());
   EXPECT_EQ(std::count(hooks.heard.begin(), hooks.heard.end(), "results"), 2);
   seconds(3);
-  EXPECT_EQ(std::count(hooks.heard.begin(), hooks.heard.end(), "results"), 2) << "the pending showing is cancelled";
+  EXPECT_EQ(std::count(hooks.heard.begin(), hooks.heard.end(), "results"), 2)
+      << "the pending showing is cancelled";
 }
 
 TEST_F(RacingRaceTest, ARankAlreadyTakenCannotBeTheFinish) {

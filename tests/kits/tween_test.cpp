@@ -13,7 +13,9 @@ constexpr float kFrame = 1.f / 60.f;
 
 class TweenTest : public ::testing::Test {
  protected:
-  GameObject* obj(const char* name = "Widget", GameObject* parent = nullptr) { return e.create(name, parent); }
+  GameObject* obj(const char* name = "Widget", GameObject* parent = nullptr) {
+    return e.create(name, parent);
+  }
   // Runs frames for about `seconds` of real time.
   void run(float seconds) { e.frames(int(std::lround(seconds / kFrame))); }
   bool logged(const char* text) const { return e.platform.log.contains(text); }
@@ -108,7 +110,8 @@ TEST_F(TweenTest, RotateToTakesTheShortWayRound) {
   EXPECT_NEAR(std::abs(glm::dot(g->localRotation, half)), 1.f, 1e-3f);
   // A rotation may be given as a rotation rather than angles.
   GameObject* h = obj("H");
-  Tweens::rotateTo(h, TweenArgs().set("rotation", glm::quat(glm::radians(glm::vec3(0, 0, 90)))).set("time", 0.1f));
+  Tweens::rotateTo(
+      h, TweenArgs().set("rotation", glm::quat(glm::radians(glm::vec3(0, 0, 90)))).set("time", 0.1f));
   run(0.2f);
   EXPECT_NEAR(h->eulerAngles().z, 90.f, 0.01f);
 }
@@ -150,7 +153,8 @@ TEST_F(TweenTest, BadTweensAreLoggedAndNeverCrash) {
 
 TEST_F(TweenTest, ZeroTimeJumpsToTheEndAfterTheDelay) {
   GameObject* g = obj();
-  Tweens::moveTo(g, TweenArgs().set("x", 3.f).set("time", 0.f).set("delay", 0.1f).set("looptype", LoopType::Loop));
+  Tweens::moveTo(
+      g, TweenArgs().set("x", 3.f).set("time", 0.f).set("delay", 0.1f).set("looptype", LoopType::Loop));
   EXPECT_TRUE(logged("time 0 is not above 0; it jumps to its end"));
   e.frame();
   EXPECT_FLOAT_EQ(g->localPosition.x, 0.f);

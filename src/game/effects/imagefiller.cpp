@@ -13,7 +13,9 @@ bool imagefiller::_ref = false;
 bool imagefiller::_fire = false;
 rl::Ref<rl::AudioSource> imagefiller::_warn;
 
-void imagefiller::onEnable() { _warn = _warning; }
+void imagefiller::onEnable() {
+  _warn = _warning;
+}
 
 void imagefiller::update() {
   if (!_ref) return;
@@ -21,7 +23,8 @@ void imagefiller::update() {
   _fire = true;
   auto* img = gameObject()->get<rl::Image>();
   if (!img) {
-    e.platform.log.error("imagefiller '" + gameObject()->name() + "': no image to fill; the gauge refills at once");
+    e.platform.log.error("imagefiller '" + gameObject()->name() +
+                         "': no image to fill; the gauge refills at once");
   } else {
     img->fillAmount = std::min(1.f, img->fillAmount + e.time.deltaTime * 0.15f);
     if (img->fillAmount < 1.f) return;
@@ -46,7 +49,9 @@ void imagefiller::Launch(rl::Image* gauge) {
 
 namespace {
 const bool hooked = [] {
-  rl::kits::WeaponLauncher::launchHook() = [](rl::kits::WeaponLauncher& w) { imagefiller::Launch(w.gauge.get()); };
+  rl::kits::WeaponLauncher::launchHook() = [](rl::kits::WeaponLauncher& w) {
+    imagefiller::Launch(w.gauge.get());
+  };
   return true;
 }();
 const auto reg = rl::Reflect<imagefiller, rl::Component>("imagefiller")

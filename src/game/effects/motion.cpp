@@ -13,7 +13,9 @@ bool AutoRotate::AutoRotateScrippt = true;
 bool CamRoate::is_customizaion_on = false;
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+float lerp(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
 }  // namespace
 
 rl::Material* materialOf(const rl::GameObject& g) {
@@ -44,7 +46,9 @@ void Rotator::update() {
   gameObject()->setEulerAngles({0, gameObject()->eulerAngles().y + k * speed, 0});
 }
 
-void TextureOffsetMoving::start() { invokeRepeating("MoveTexture", 0.1f, 0.1f); }
+void TextureOffsetMoving::start() {
+  invokeRepeating("MoveTexture", 0.1f, 0.1f);
+}
 
 void TextureOffsetMoving::MoveTexture() {
   rl::Material* m = materialOf(*gameObject());
@@ -58,7 +62,9 @@ void WaterMover1::update() {
   if (rl::Material* m = materialOf(*gameObject())) m->textureOffset = {x, 0, 0};
 }
 
-void LookAtCamScript::awake() { player = rl::engine().findWithTag("Player"); }
+void LookAtCamScript::awake() {
+  player = rl::engine().findWithTag("Player");
+}
 
 void LookAtCamScript::update() {
   rl::GameObject* p = player.get();
@@ -112,7 +118,8 @@ const auto regTex = rl::Reflect<TextureOffsetMoving, rl::Component>("TextureOffs
                         .field("speed", &TextureOffsetMoving::speed)
                         .op("MoveTexture", &TextureOffsetMoving::MoveTexture);
 const auto regWater = rl::Reflect<WaterMover1, rl::Component>("WaterMover1").field("x", &WaterMover1::x);
-const auto regLook = rl::Reflect<LookAtCamScript, rl::Component>("LookAtCamScript").field("player", &LookAtCamScript::player);
+const auto regLook =
+    rl::Reflect<LookAtCamScript, rl::Component>("LookAtCamScript").field("player", &LookAtCamScript::player);
 const auto regCam = rl::Reflect<CamRoate, rl::Component>("CamRoate")
                         .field("TouchRotateSpeed", &CamRoate::TouchRotateSpeed)
                         .field("cameraRotateSpeed", &CamRoate::cameraRotateSpeed)

@@ -1,9 +1,8 @@
 #pragma once
 // Small moving props: spinning and swaying objects, scrolling textures, a camera that circles the
 // player, and the showroom camera of the garage.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/engine.h"
 

@@ -12,7 +12,9 @@
 namespace game {
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list) {
   for (const auto& r : list)
     if (rl::GameObject* g = r.get()) g->setActive(false);
@@ -23,8 +25,10 @@ void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list) {
 
 void my_fade_manger::start() {
   image_ = gameObject()->get<rl::Image>();
-  if (!image_) log().error("Error: No image on " + gameObject()->name());
-  else targetAlpha = image_->color.w;
+  if (!image_)
+    log().error("Error: No image on " + gameObject()->name());
+  else
+    targetAlpha = image_->color.w;
   intial_speed = FadeRate;
 }
 
@@ -48,7 +52,9 @@ void my_fade_manger::FadeOut(float speed) {
 
 // ---- sounds
 
-void PlaySFX::start() { startRoutine("showPalm", showPalm()); }
+void PlaySFX::start() {
+  startRoutine("showPalm", showPalm());
+}
 
 rl::Routine PlaySFX::showPalm() {
   co_await rl::realSeconds(3.73);
@@ -65,9 +71,15 @@ void PlaySFX::playOnce(rl::AudioClip* clip, const char* field) {
   src->playOneShot(clip);
 }
 
-void PlaySFX::playSound() { playOnce(strclp.get(), "strclp"); }
-void PlaySFX::playSlideSound() { playOnce(slideclp.get(), "slideclp"); }
-void PlaySFX::playDingSound() { playOnce(Dingclp.get(), "Dingclp"); }
+void PlaySFX::playSound() {
+  playOnce(strclp.get(), "strclp");
+}
+void PlaySFX::playSlideSound() {
+  playOnce(slideclp.get(), "slideclp");
+}
+void PlaySFX::playDingSound() {
+  playOnce(Dingclp.get(), "Dingclp");
+}
 
 void PlayRandomAudio::PlayRandomAudioClip() {
   auto* src = gameObject()->get<rl::AudioSource>();
@@ -82,7 +94,9 @@ void PlayRandomAudio::PlayRandomAudioClip() {
 
 // ---- dances
 
-const char* danceState(int random) { return random == 1 ? "Animation1" : "Animation2"; }
+const char* danceState(int random) {
+  return random == 1 ? "Animation1" : "Animation2";
+}
 
 void PlayRandomAnimation::onEnable() {
   random = rl::engine().platform.random.range(0, 2);
@@ -133,8 +147,12 @@ void changeMaterialOfthisObject::changeMat() {
 
 // ---- switches
 
-void DisableObjects::onEnable() { hideAll(objectsToDisable); }
-void Turnoff_script::onEnable() { hideAll(Objs_To_OFF); }
+void DisableObjects::onEnable() {
+  hideAll(objectsToDisable);
+}
+void Turnoff_script::onEnable() {
+  hideAll(Objs_To_OFF);
+}
 
 void DisableObjectOnScene::onEnable() {
   if (rl::engine().activeSceneName() == sceneName) hideAll(gameObjects);
@@ -144,7 +162,9 @@ void Waypoint::start() {
   if (auto* r = gameObject()->get<rl::Renderer>()) r->setEnabled(false);
 }
 
-void TextMirror::onEnable() { update(); }
+void TextMirror::onEnable() {
+  update();
+}
 
 void TextMirror::update() {
   rl::Text* src = source.get();
@@ -188,13 +208,15 @@ const auto regMatObj = rl::Reflect<changeMaterialOfthisObject, rl::Component>("c
                            .op("changeMat", &changeMaterialOfthisObject::changeMat);
 const auto regDisable = rl::Reflect<DisableObjects, rl::Component>("DisableObjects")
                             .field("objectsToDisable", &DisableObjects::objectsToDisable);
-const auto regOff = rl::Reflect<Turnoff_script, rl::Component>("Turnoff_script").field("Objs_To_OFF", &Turnoff_script::Objs_To_OFF);
+const auto regOff = rl::Reflect<Turnoff_script, rl::Component>("Turnoff_script")
+                        .field("Objs_To_OFF", &Turnoff_script::Objs_To_OFF);
 const auto regOnScene = rl::Reflect<DisableObjectOnScene, rl::Component>("DisableObjectOnScene")
                             .field("sceneName", &DisableObjectOnScene::sceneName)
                             .field("gameObjects", &DisableObjectOnScene::gameObjects);
 const auto regWaypoint = rl::Reflect<Waypoint, rl::Component>("Waypoint");
 const auto regSpawner = rl::Reflect<ObjectSpawner, rl::Component>("ObjectSpawner");
-const auto regMirror = rl::Reflect<TextMirror, rl::Component>("TextMirror").field("source", &TextMirror::source);
+const auto regMirror =
+    rl::Reflect<TextMirror, rl::Component>("TextMirror").field("source", &TextMirror::source);
 }  // namespace
 
 }  // namespace game

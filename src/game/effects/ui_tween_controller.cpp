@@ -10,18 +10,28 @@ using rl::kits::Tweens;
 using C = _mivrenControllerForUi;
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 }  // namespace
 
 void C::onEnable() {
   switch (_type) {
-    case type::RotateTo: rotateToMethods(); break;
-    case type::RotateBy: rotateByMethods(); break;
-    case type::MoveTo: moveMethods(); break;
-    case type::ScaleTo: scaleMethods(); break;
+    case type::RotateTo:
+      rotateToMethods();
+      break;
+    case type::RotateBy:
+      rotateByMethods();
+      break;
+    case type::MoveTo:
+      moveMethods();
+      break;
+    case type::ScaleTo:
+      scaleMethods();
+      break;
     default:
-      log().warning("_mivrenControllerForUi '" + gameObject()->name() + "': _type " + std::to_string(int(_type)) +
-                    " names no tween");
+      log().warning("_mivrenControllerForUi '" + gameObject()->name() + "': _type " +
+                    std::to_string(int(_type)) + " names no tween");
   }
 }
 
@@ -29,8 +39,12 @@ bool C::startTween(int kind, const char* targetName, bool pingPongLoops) {
   const std::string where = "_mivrenControllerForUi '" + gameObject()->name() + "'";
   rl::kits::TweenArgs args;
   switch (_transformType) {
-    case transformType::val: args.set(_xyz, _val); break;
-    case transformType::vector3: args.set(targetName, _vec3); break;
+    case transformType::val:
+      args.set(_xyz, _val);
+      break;
+    case transformType::vector3:
+      args.set(targetName, _vec3);
+      break;
     case transformType::obj: {
       rl::GameObject* p = _pos.get();
       if (!p) {
@@ -38,26 +52,38 @@ bool C::startTween(int kind, const char* targetName, bool pingPongLoops) {
         return false;
       }
       // The target's value as it is now, not where it may go later.
-      if (kind == int(Tweens::Kind::MoveTo)) args.set(targetName, p->position());
-      else if (kind == int(Tweens::Kind::ScaleTo)) args.set(targetName, p->localScale);
-      else args.set(targetName, p->rotation());
+      if (kind == int(Tweens::Kind::MoveTo))
+        args.set(targetName, p->position());
+      else if (kind == int(Tweens::Kind::ScaleTo))
+        args.set(targetName, p->localScale);
+      else
+        args.set(targetName, p->rotation());
       break;
     }
     default:
-      log().warning(where + ": _transformType " + std::to_string(int(_transformType)) + " is not a target kind; no tween");
+      log().warning(where + ": _transformType " + std::to_string(int(_transformType)) +
+                    " is not a target kind; no tween");
       return false;
   }
-  args.set("time", speed_time).set("delay", delay).set("islocal", islocal).set("ignoretimescale", ignoretimescale);
+  args.set("time", speed_time)
+      .set("delay", delay)
+      .set("islocal", islocal)
+      .set("ignoretimescale", ignoretimescale);
   switch (_easetype) {
-    case Easetype::linear: args.set("easetype", rl::kits::EaseType::Linear); break;
-    case Easetype::easeinoutback: args.set("easetype", rl::kits::EaseType::EaseInOutBack); break;
+    case Easetype::linear:
+      args.set("easetype", rl::kits::EaseType::Linear);
+      break;
+    case Easetype::easeinoutback:
+      args.set("easetype", rl::kits::EaseType::EaseInOutBack);
+      break;
     default:
       log().warning(where + ": _easetype " + std::to_string(int(_easetype)) + " is not an ease; no tween");
       return false;
   }
   rl::kits::LoopType loop = rl::kits::LoopType::None;
   if (_looptype == looptype::loop) loop = rl::kits::LoopType::Loop;
-  if (_looptype == looptype::pingpong) loop = pingPongLoops ? rl::kits::LoopType::Loop : rl::kits::LoopType::PingPong;
+  if (_looptype == looptype::pingpong)
+    loop = pingPongLoops ? rl::kits::LoopType::Loop : rl::kits::LoopType::PingPong;
   args.set("looptype", loop);
   return Tweens::current().start(Tweens::Kind(kind), gameObject(), args) != 0;
 }
@@ -69,10 +95,16 @@ void C::moveMethods() {
   if (_looptype == looptype::none) invoke("playSound", 0.75f * speed_time);
 }
 
-void C::rotateToMethods() { startTween(int(Tweens::Kind::RotateTo), "rotation", false); }
+void C::rotateToMethods() {
+  startTween(int(Tweens::Kind::RotateTo), "rotation", false);
+}
 // A spin that ping-pongs would unwind: it keeps turning the same way instead.
-void C::rotateByMethods() { startTween(int(Tweens::Kind::RotateBy), "rotation", true); }
-void C::scaleMethods() { startTween(int(Tweens::Kind::ScaleTo), "scale", false); }
+void C::rotateByMethods() {
+  startTween(int(Tweens::Kind::RotateBy), "rotation", true);
+}
+void C::scaleMethods() {
+  startTween(int(Tweens::Kind::ScaleTo), "scale", false);
+}
 
 void C::playSound() {
   if (auto* a = gameObject()->get<rl::AudioSource>()) a->play();

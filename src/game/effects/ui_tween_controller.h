@@ -2,9 +2,8 @@
 // Animates the object it sits on each time that object is enabled: panels slide in, buttons pop,
 // icons spin. Its authored settings become one call of the tweening library; a move that plays once
 // also plays the object's sound shortly before it ends.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/engine.h"
 

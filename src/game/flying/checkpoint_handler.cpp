@@ -11,7 +11,9 @@
 namespace game {
 
 namespace {
-bool isPlayer(const rl::Collider* c) { return c && c->gameObject()->tag == "Player"; }
+bool isPlayer(const rl::Collider* c) {
+  return c && c->gameObject()->tag == "Player";
+}
 }  // namespace
 
 void CheckpointHandler::onTriggerEnter(rl::Collider* other) {

@@ -15,7 +15,7 @@ class CheckpointHandler : public rl::Component {
   bool isOuterBound = false;
   rl::Ref<rl::AudioSource> audio;
 
-  static constexpr float kPlaneTurnPerSecond = 0.1f;    // degrees per step, per second since the game began
+  static constexpr float kPlaneTurnPerSecond = 0.1f;  // degrees per step, per second since the game began
   static constexpr float kCameraTurnPerSecond = 0.01f;
 
   void onTriggerEnter(rl::Collider* other) override;

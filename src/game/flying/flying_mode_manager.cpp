@@ -22,8 +22,12 @@ rl::Ref<FlyingModeManager> FlyingModeManager::inst;
 
 namespace {
 
-rl::ProgressStore& store() { return rl::engine().store(); }
-rl::Log& log() { return rl::engine().platform.log; }
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 
 void play(const rl::Ref<rl::AudioSource>& src) {
   if (rl::AudioSource* s = src.get()) s->play();
@@ -31,18 +35,37 @@ void play(const rl::Ref<rl::AudioSource>& src) {
 void setText(const rl::Ref<rl::Text>& t, std::string s) {
   if (rl::Text* text = t.get()) text->text = std::move(s);
 }
-void setListenerVolume(float v) { rl::engine().module<rl::AudioSystem>().masterVolume = v; }
-void setTimeScale(float s) { rl::engine().time.timeScale = s; }
+void setListenerVolume(float v) {
+  rl::engine().module<rl::AudioSystem>().masterVolume = v;
+}
+void setTimeScale(float s) {
+  rl::engine().time.timeScale = s;
+}
 
-bool bannerSwitchOn() { return store().getInt("ShowAdsNow") == 1; }
+bool bannerSwitchOn() {
+  return store().getInt("ShowAdsNow") == 1;
+}
 
 // The sky table: which entry of skys a stored level puts up, or 0 for the scene's own sky.
 int skyEntryFor(int storedLevel) {
   switch (storedLevel) {
-    case 1: case 6: case 8: case 11: return 1;
-    case 2: case 3: case 5: case 9: case 12: return 2;
-    case 0: case 4: case 7: return 3;
-    default: return 0;
+    case 1:
+    case 6:
+    case 8:
+    case 11:
+      return 1;
+    case 2:
+    case 3:
+    case 5:
+    case 9:
+    case 12:
+      return 2;
+    case 0:
+    case 4:
+    case 7:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -52,10 +75,13 @@ struct Gear {
   bool fastCamera;
   int sprite;
 };
-constexpr Gear kGears[3] = {{99, 2, 0.4f, 0.8f, false, 1}, {181, 2, 0.6f, 0.8f, true, 2}, {99, 2, 0.4f, 0.8f, false, 0}};
+constexpr Gear kGears[3] = {
+    {99, 2, 0.4f, 0.8f, false, 1}, {181, 2, 0.6f, 0.8f, true, 2}, {99, 2, 0.4f, 0.8f, false, 0}};
 constexpr float kFastCameraMove = 75, kFastCameraTurn = 9;
 
-std::string levelText(int level) { return rl::plainInt(level); }
+std::string levelText(int level) {
+  return rl::plainInt(level);
+}
 
 }  // namespace
 
@@ -102,8 +128,9 @@ void FlyingModeManager::start() {
   if (stored < 0 || size_t(stored) >= Levels.size() || !Levels[size_t(stored)]) {
     // A level the scene does not have (a damaged save): the first level is played and stored, so
     // the win and unlock rules that compare the stored keys stay consistent.
-    log().error("FlyingModeManager: \"SelectedFlyingLevel\" " + rl::plainInt(stored) + " names no level of the " +
-                rl::plainInt(int(Levels.size())) + " in Levels; level 1 is played");
+    log().error("FlyingModeManager: \"SelectedFlyingLevel\" " + rl::plainInt(stored) +
+                " names no level of the " + rl::plainInt(int(Levels.size())) +
+                " in Levels; level 1 is played");
     store().setInt("SelectedFlyingLevel", 0);
   }
   const int lvl = level();
@@ -138,7 +165,8 @@ void FlyingModeManager::start() {
 
 void FlyingModeManager::starLevel() {
   const int lvl = level();
-  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, " Velmora level " + levelText(lvl) + " Start");
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
+                             " Velmora level " + levelText(lvl) + " Start");
   SetShown(panel, false);
   SetShown(canvasBtn, true);
   rl::GameObject* root = size_t(lvl) < Levels.size() ? Levels[size_t(lvl)].get() : nullptr;
@@ -155,7 +183,8 @@ void FlyingModeManager::starLevel() {
     return;
   }
   const rl::GameObject* spawn = root->child(0);
-  if (!spawn) log().error("FlyingModeManager: level root '" + root->name() + "' has no spawn point (first child)");
+  if (!spawn)
+    log().error("FlyingModeManager: level root '" + root->name() + "' has no spawn point (first child)");
   const glm::vec3 at = spawn ? spawn->position() : root->position();
   const glm::quat facing = spawn ? spawn->rotation() : root->rotation();
   rl::GameObject* plane = engine().instantiate(*tpl, at, facing);
@@ -229,7 +258,8 @@ rl::Routine FlyingModeManager::GameOver(bool result) {
   if (!result) {
     SetShown(LoseDial, true);
     play(Lose);
-    rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Velmora Level " + levelText(lvl) + " Lost");
+    rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
+                               "Velmora Level " + levelText(lvl) + " Lost");
     setTimeScale(0);
     co_return;
   }
@@ -255,8 +285,12 @@ void FlyingModeManager::thunder() {
   SetShown(thndr, true);
   invoke("thunderOff", 2.1f);
 }
-void FlyingModeManager::thunderOff() { SetShown(thndr, false); }
-void FlyingModeManager::EngineDown() { play(ED); }
+void FlyingModeManager::thunderOff() {
+  SetShown(thndr, false);
+}
+void FlyingModeManager::EngineDown() {
+  play(ED);
+}
 void FlyingModeManager::burn() {
   if (PlaneWrapperScript* w = planeWrapper())
     if (rl::Animator* a = w->Anim.get()) a->setEnabled(true);
@@ -320,7 +354,8 @@ void FlyingModeManager::Menu1() {
 void FlyingModeManager::NextLevel() {
   setListenerVolume(1);
   const int selected = store().getInt("SelectedFlyingLevel");
-  if (selected == store().getInt("UnlockedFlyingLevels")) store().setInt("UnlockedFlyingLevels", selected + 1);
+  if (selected == store().getInt("UnlockedFlyingLevels"))
+    store().setInt("UnlockedFlyingLevels", selected + 1);
   store().setInt("SelectedFlyingLevel", selected + 1);
   store().setInt("ShowLevelFlyMode", 1);
   SetShown(Loading_obj, true);

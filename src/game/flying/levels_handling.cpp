@@ -17,15 +17,17 @@ void setText(rl::Ref<rl::Text> FlyingModeManager::*field, std::string s) {
 }  // namespace
 
 rl::GameObject* LevelsHandling::currentRing() const {
-  return currentCHK >= 0 && size_t(currentCHK) < checkpoints.size() ? checkpoints[size_t(currentCHK)].get() : nullptr;
+  return currentCHK >= 0 && size_t(currentCHK) < checkpoints.size() ? checkpoints[size_t(currentCHK)].get()
+                                                                    : nullptr;
 }
 
 void LevelsHandling::start() {
   const int count = int(checkpoints.size());
   currentCHK = 0;
   if (count == 0)
-    engine().platform.log.error("LevelsHandling '" + gameObject()->name() +
-                                "': checkpoints lists no rings, so the level cannot be won; add its rings in flying order");
+    engine().platform.log.error(
+        "LevelsHandling '" + gameObject()->name() +
+        "': checkpoints lists no rings, so the level cannot be won; add its rings in flying order");
   else
     SetShown(checkpoints[0], true);
   setText(&FlyingModeManager::TotalCheckpoints, rl::plainInt(count));

@@ -47,10 +47,20 @@ void PlaneWrapperScript::setCameraTarget(size_t view) {
 
 void PlaneWrapperScript::SetCameraAngle() {
   switch (camCount) {
-    case 0: setCameraTarget(1); camCount = 1; break;
-    case 1: setCameraTarget(2); camCount = 2; break;
-    case 2: setCameraTarget(0); camCount = 0; break;
-    default: break;
+    case 0:
+      setCameraTarget(1);
+      camCount = 1;
+      break;
+    case 1:
+      setCameraTarget(2);
+      camCount = 2;
+      break;
+    case 2:
+      setCameraTarget(0);
+      camCount = 0;
+      break;
+    default:
+      break;
   }
 }
 
@@ -82,7 +92,9 @@ void PlaneWrapperScript::AnimOff() {
   if (rl::AudioSource* s = alarm.get()) s->stop();
 }
 
-void PlaneWrapperScript::ActiveGPCanvas() { SetShown(GPCanvas, true); }
+void PlaneWrapperScript::ActiveGPCanvas() {
+  SetShown(GPCanvas, true);
+}
 
 static const auto reg = rl::Reflect<PlaneWrapperScript, rl::Component>("PlaneWrapperScript")
                             .field("isWheel", &PlaneWrapperScript::isWheel)

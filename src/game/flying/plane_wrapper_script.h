@@ -18,10 +18,10 @@ namespace game {
 
 class PlaneWrapperScript : public rl::Component {
  public:
-  bool isWheel = true;  // gear down
-  rl::Ref<rl::GameObject> btnLanding;  // its first child shows the gear state
+  bool isWheel = true;                          // gear down
+  rl::Ref<rl::GameObject> btnLanding;           // its first child shows the gear state
   std::vector<rl::Ref<rl::GameObject>> camPos;  // the camera's view points: 0, 1, 2
-  rl::Ref<rl::kits::FollowCamera> cam;  // the scene's follow camera when left empty
+  rl::Ref<rl::kits::FollowCamera> cam;          // the scene's follow camera when left empty
   int camCount = 0;
   std::vector<rl::Ref<rl::GameObject>> wheelColider;
   rl::Ref<rl::GameObject> thunderPanel;

@@ -11,7 +11,9 @@
 
 namespace game {
 
-void PlayerTagDetector::start() { Rb = gameObject()->getInParent<rl::Rigidbody>(); }
+void PlayerTagDetector::start() {
+  Rb = gameObject()->getInParent<rl::Rigidbody>();
+}
 
 void PlayerTagDetector::update() {
   if (stillAtSpot) FillImage();
@@ -47,9 +49,11 @@ void PlayerTagDetector::onTriggerStay(rl::Collider* other) {
   const glm::vec3 p = plane->position();
   const glm::quat toward = lookRotation(glm::vec3(p.x, 0, p.z), plane->rotation());
   const float since = float(engine().time.gameTime);
-  plane->setRotation(rotateTowards(plane->rotation(), toward, since * CheckpointHandler::kPlaneTurnPerSecond));
+  plane->setRotation(
+      rotateTowards(plane->rotation(), toward, since * CheckpointHandler::kPlaneTurnPerSecond));
   if (rl::GameObject* main = engine().findWithTag("MainCamera"))
-    main->setRotation(rotateTowards(plane->rotation(), toward, since * CheckpointHandler::kCameraTurnPerSecond));
+    main->setRotation(
+        rotateTowards(plane->rotation(), toward, since * CheckpointHandler::kCameraTurnPerSecond));
 }
 
 void PlayerTagDetector::Blast() {

@@ -12,7 +12,7 @@ namespace game {
 
 class PlayerTagDetector : public rl::Component {
  public:
-  rl::Ref<rl::Rigidbody> Rb;  // taken when the plane starts
+  rl::Ref<rl::Rigidbody> Rb;                                          // taken when the plane starts
   rl::Ref<rl::GameObject> explosion, waterExplosion, destroyedPlane;  // templates
   bool stillAtSpot = false;
   bool dead = false;

@@ -8,7 +8,9 @@ namespace game {
 
 rl::Ref<StuntsHandler> StuntsHandler::instance;
 
-void StuntsHandler::awake() { instance = this; }
+void StuntsHandler::awake() {
+  instance = this;
+}
 
 void StuntsHandler::onTriggerEnter(rl::Collider* other) {
   if (!other || other->gameObject()->tag != "Player") return;

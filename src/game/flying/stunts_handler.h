@@ -8,7 +8,7 @@ namespace game {
 class StuntsHandler : public rl::Component {
  public:
   static rl::Ref<StuntsHandler> instance;  // the last one created
-  int BoostType = 0;  // 0 rolls "360Z", 1 "360X", 2 power only
+  int BoostType = 0;                       // 0 rolls "360Z", 1 "360X", 2 power only
 
   void awake() override;
   void onTriggerEnter(rl::Collider* other) override;

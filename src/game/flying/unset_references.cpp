@@ -21,8 +21,8 @@ bool ReportUnsetReferences(const rl::Component& c, std::initializer_list<std::st
     if (empty) missing += (missing.empty() ? "" : ", ") + f->name;
   }
   if (missing.empty()) return false;
-  rl::engine().platform.log.error(ci.name + " '" + c.gameObject()->name() + "': not set in the scene: " + missing +
-                              "; what they show or play is skipped");
+  rl::engine().platform.log.error(ci.name + " '" + c.gameObject()->name() + "': not set in the scene: " +
+                                  missing + "; what they show or play is skipped");
   return true;
 }
 

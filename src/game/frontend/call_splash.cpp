@@ -5,7 +5,9 @@
 
 namespace game {
 
-void callSplash::onEnable() { rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, _name); }
+void callSplash::onEnable() {
+  rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, _name);
+}
 
 namespace {
 const auto reg = rl::Reflect<callSplash, rl::Component>("callSplash").field("_name", &callSplash::_name);

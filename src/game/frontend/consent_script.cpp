@@ -26,8 +26,12 @@ void ConsentScript::No() {
   engine().loadScene(nextSceneIndex);
 }
 
-void ConsentScript::openPrivacyPolicy() { engine().platform.openUrl(PrivacyPolicyLink); }
-void ConsentScript::openTermPolicy() { engine().platform.openUrl(TermConditionsLink); }
+void ConsentScript::openPrivacyPolicy() {
+  engine().platform.openUrl(PrivacyPolicyLink);
+}
+void ConsentScript::openTermPolicy() {
+  engine().platform.openUrl(TermConditionsLink);
+}
 
 // The ad network starts itself with the ad controller; these remain as targets for the dialog's events.
 void ConsentScript::InitialAds() {}

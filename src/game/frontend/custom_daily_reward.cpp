@@ -12,7 +12,9 @@
 namespace game {
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 
 struct SharedModule : rl::EngineModule {
   explicit SharedModule(rl::Engine&) {}
@@ -20,7 +22,9 @@ struct SharedModule : rl::EngineModule {
 };
 }  // namespace
 
-CustomDailyReward::Shared& CustomDailyReward::shared() { return rl::engine().module<SharedModule>().state; }
+CustomDailyReward::Shared& CustomDailyReward::shared() {
+  return rl::engine().module<SharedModule>().state;
+}
 
 std::string formatSpan(std::int64_t s) {
   const bool neg = s < 0;
@@ -119,7 +123,8 @@ void CustomDailyReward::GiveReward(int day) {
       t->setActive(true);
     else
       log().error("CustomDailyReward: no tick to show for day 15: " +
-                  std::string(cell ? "the cell \"dAY15(Clone)\" has no child" : "no object \"dAY15(Clone)\" is active"));
+                  std::string(cell ? "the cell \"dAY15(Clone)\" has no child"
+                                   : "no object \"dAY15(Clone)\" is active"));
     log().info("DAY 15");
   }
   // The prize goes to the wallet through the calendar package, which pays each day once.

@@ -15,7 +15,9 @@ void gunselectionCheck::onEnable() {
 }
 
 // One frame late on purpose: the launchers start firing on the first frame after the display shows.
-void gunselectionCheck::update() { _shoot = _gunselec; }
+void gunselectionCheck::update() {
+  _shoot = _gunselec;
+}
 
 void gunselectionCheck::onDisable() {
   if (auto* a = gameObject()->get<rl::Animator>()) a->setEnabled(false);

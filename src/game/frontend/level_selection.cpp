@@ -27,7 +27,9 @@ void LevelSelection::start() {
   e.platform.sleepTimeout = rl::Platform::NeverSleep;
 }
 
-void LevelSelection::SelectLevel(int n) { rl::engine().store().setInt("CurrentLevel", n); }
+void LevelSelection::SelectLevel(int n) {
+  rl::engine().store().setInt("CurrentLevel", n);
+}
 
 void LevelSelection::BackToMenu() {
   // Does nothing: the map's back button is laid out but leads nowhere.

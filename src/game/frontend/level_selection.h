@@ -12,7 +12,7 @@ class LevelSelection : public rl::Component {
  public:
   static rl::Ref<LevelSelection> instance;  // no code reads it
   std::vector<rl::Ref<rl::GameObject>> levelBtns;
-  int Total = 0;               // no code reads it
+  int Total = 0;                // no code reads it
   bool asyncLevelLoad = false;  // no code reads it
 
   void start() override;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void Splash::start() { sceneIndex = 0; }
+void Splash::start() {
+  sceneIndex = 0;
+}
 
 void Splash::InitializeButtonPressed() {
   [[maybe_unused]] bool consent = UserConsentToggle && UserConsentToggle->isOn;
@@ -20,13 +22,17 @@ void Splash::PendingButtonPressed() {
     const std::string& s = field->text;
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc() && end == s.data() + s.size()) sceneIndex = v;
-    else engine().platform.log.info("Unable to parse sceneIndex");
+    if (ec == std::errc() && end == s.data() + s.size())
+      sceneIndex = v;
+    else
+      engine().platform.log.info("Unable to parse sceneIndex");
   }
   InitializeButtonPressed();
 }
 
-void Splash::LevelLoad() { engine().loadScene("ConsoliAdsSample"); }
+void Splash::LevelLoad() {
+  engine().loadScene("ConsoliAdsSample");
+}
 
 void Splash::onConsoliAdsInitialization() {
   engine().platform.log.info("Splash: onConsoliAdsInitialization called ");

@@ -198,8 +198,10 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
     if (last) {
       setActive(Next, false, "Next");
       // Next is the career panel's button; the other panels carry their own.
-      hideNextOf(f == Family::TimeTrial ? WinDialougett : f == Family::Ramp ? WinDialougerm
-                 : f == Family::Hurdle ? WinDialougeHm : WinDialouge);
+      hideNextOf(f == Family::TimeTrial ? WinDialougett
+                 : f == Family::Ramp    ? WinDialougerm
+                 : f == Family::Hurdle  ? WinDialougeHm
+                                        : WinDialouge);
     } else {
       switch (f) {
         case Family::Career:
@@ -229,10 +231,14 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
 
 rl::GameObject* UIManager::levelList(const GameManager& gm, UIManager::Family f) {
   switch (f) {
-    case Family::Career: return gm.Levels.get();
-    case Family::TimeTrial: return gm.timeTrialLevels.get();
-    case Family::Ramp: return gm.RampModeLevels.get();
-    case Family::Hurdle: return gm.HurdleLevels.get();
+    case Family::Career:
+      return gm.Levels.get();
+    case Family::TimeTrial:
+      return gm.timeTrialLevels.get();
+    case Family::Ramp:
+      return gm.RampModeLevels.get();
+    case Family::Hurdle:
+      return gm.HurdleLevels.get();
   }
   return nullptr;
 }
@@ -288,7 +294,8 @@ void UIManager::NextLevel() {
     // Past the last free-ride level the ride starts over at the first: a number past the list would
     // load a scene with no level and no vehicle, then and at every later start.
     const rl::GameObject* list = gm ? gm->NewfreeModeLevels.get() : nullptr;
-    if (list && store().getInt("LevelsNewFreeMode") >= int(list->childCount())) store().setInt("LevelsNewFreeMode", 0);
+    if (list && store().getInt("LevelsNewFreeMode") >= int(list->childCount()))
+      store().setInt("LevelsNewFreeMode", 0);
     startRoutine("Loading", Loading("GamePlay"));
   } else {
     setReturnFlags("ShowLevelCareer");

@@ -86,7 +86,7 @@ class UIManager : public rl::Component {
   void setAllAudioSources(bool on) const;
   void muteStopAudios(bool on) const;
   static rl::GameObject* levelList(const GameManager& gm, Family f);  // the mode's level objects
-  static void hideNextOf(const rl::Ref<rl::GameObject>& panel);      // the panel's own next button
+  static void hideNextOf(const rl::Ref<rl::GameObject>& panel);       // the panel's own next button
 };
 
 }  // namespace game

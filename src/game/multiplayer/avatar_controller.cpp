@@ -88,9 +88,15 @@ void avatar_barController::startWorkin(std::string _funName) {
     rl::engine().platform.log.warning("avatar_barController: \"" + _funName + "\" is not a spin of the bar");
 }
 
-rl::Routine avatar_barController::_changeSprite() { return spin(Pool::Avatar, "_changeSprite"); }
-rl::Routine avatar_barController::_changeName() { return spin(Pool::Name, "_changeName"); }
-rl::Routine avatar_barController::_changeFlag() { return spin(Pool::Flag, "_changeFlag"); }
+rl::Routine avatar_barController::_changeSprite() {
+  return spin(Pool::Avatar, "_changeSprite");
+}
+rl::Routine avatar_barController::_changeName() {
+  return spin(Pool::Name, "_changeName");
+}
+rl::Routine avatar_barController::_changeFlag() {
+  return spin(Pool::Flag, "_changeFlag");
+}
 
 rl::Routine avatar_barController::spin(Pool pool, const char* routineName) {
   if (pool == Pool::Avatar && _avatr) _avatr->setEnabled(true);
@@ -100,7 +106,9 @@ rl::Routine avatar_barController::spin(Pool pool, const char* routineName) {
   auto size = [&]() -> size_t {
     const avatarControlller* set = _avatar.get();
     if (!set) return 0;
-    return pool == Pool::Avatar ? set->_avatar.size() : pool == Pool::Name ? set->_name.size() : set->_flag.size();
+    return pool == Pool::Avatar ? set->_avatar.size()
+           : pool == Pool::Name ? set->_name.size()
+                                : set->_flag.size();
   };
   for (size_t i = 0; i < size(); ++i) {
     co_await rl::seconds(0.01);
@@ -120,7 +128,8 @@ void avatar_barController::stopme() {
   stopRoutine(_dummy);
   if (_index == 0) {
     // The settled picture leaves the pool, so no later bar can settle on it.
-    if (avatarControlller* set = _avatar.get(); set && spriteIndex >= 0 && size_t(spriteIndex) < set->_avatar.size())
+    if (avatarControlller* set = _avatar.get();
+        set && spriteIndex >= 0 && size_t(spriteIndex) < set->_avatar.size())
       set->_avatar.erase(set->_avatar.begin() + spriteIndex);
   }
   ++_index;
@@ -136,7 +145,9 @@ void avatar_barController::stopme() {
   }
 }
 
-void avatar_barController::_activeNext() { show(_next, true); }
+void avatar_barController::_activeNext() {
+  show(_next, true);
+}
 
 namespace {
 const auto regSet = rl::Reflect<avatarControlller, rl::Component>("avatarControlller")

@@ -14,7 +14,9 @@
 namespace game {
 
 namespace {
-rl::Log& log() { return rl::engine().platform.log; }
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 }  // namespace
 
 void EasyMode::_EasyMode() {
@@ -80,7 +82,8 @@ void EasyMode::startGauge(int slot) {
 rl::Routine EasyMode::OpponentPlayerProfile(int index, float settleOn) {
   // The lists are looked up at each step: content may change them while the gauge fills.
   auto gauge = [&]() -> rl::Scrollbar* {
-    return index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < OpponentProfile.size() ? OpponentProfile[size_t(index)].get()
+                                                                : nullptr;
   };
   co_await rl::seconds(0.022);
   while (true) {

@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 void show(const rl::Ref<rl::GameObject>& g, bool on) {
   if (g) g->setActive(on);
 }
@@ -27,16 +29,29 @@ void MultiplayerModeSelection::LoadRacerNames() {
 
 void MultiplayerModeSelection::ModesSelection(int i) {
   switch (i) {
-    case 0: EasyMode(); break;
-    case 1: MediumMode(); break;
-    case 2: ExpertMode(); break;
-    default: break;
+    case 0:
+      EasyMode();
+      break;
+    case 1:
+      MediumMode();
+      break;
+    case 2:
+      ExpertMode();
+      break;
+    default:
+      break;
   }
 }
 
-void MultiplayerModeSelection::EasyMode() { chooseTier(0, easyModePrice); }
-void MultiplayerModeSelection::MediumMode() { chooseTier(1, MediumModePrice); }
-void MultiplayerModeSelection::ExpertMode() { chooseTier(2, ExpertModePrice); }
+void MultiplayerModeSelection::EasyMode() {
+  chooseTier(0, easyModePrice);
+}
+void MultiplayerModeSelection::MediumMode() {
+  chooseTier(1, MediumModePrice);
+}
+void MultiplayerModeSelection::ExpertMode() {
+  chooseTier(2, ExpertModePrice);
+}
 
 void MultiplayerModeSelection::chooseTier(int tier, int fee) {
   const int coins = store().getInt("TotalCoins");
@@ -52,8 +67,9 @@ void MultiplayerModeSelection::chooseTier(int tier, int fee) {
     if (tier == 1) m->_MediumMode();
     if (tier == 2) m->_ExpertMode();
   } else {
-    rl::engine().platform.log.warning("MultiplayerModeSelection: tier " + std::to_string(tier) +
-                                      " has no screen with an EasyMode in ModesScreen; no opponents are drawn");
+    rl::engine().platform.log.warning(
+        "MultiplayerModeSelection: tier " + std::to_string(tier) +
+        " has no screen with an EasyMode in ModesScreen; no opponents are drawn");
   }
   show(MultiplayerModeScreen, false);
   store().setInt("mmMode", tier);
@@ -86,7 +102,9 @@ void MultiplayerModeSelection::StartGamePlay() {
   stopAllRoutines();
 }
 
-void MultiplayerModeSelection::Close_NoCoins() { startRoutine("closeNoCoins", closeNoCoins()); }
+void MultiplayerModeSelection::Close_NoCoins() {
+  startRoutine("closeNoCoins", closeNoCoins());
+}
 
 rl::Routine MultiplayerModeSelection::closeNoCoins() {
   co_await rl::seconds(0.002);

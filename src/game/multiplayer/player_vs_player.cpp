@@ -9,7 +9,9 @@
 namespace game {
 
 namespace {
-int draw(int lo, int hi) { return rl::engine().platform.random.range(lo, hi); }
+int draw(int lo, int hi) {
+  return rl::engine().platform.random.range(lo, hi);
+}
 }  // namespace
 
 void VersusScreen::showPlayerCard() {
@@ -59,7 +61,9 @@ void PlayerVSPlayer::onEnable() {
   startRoutine("changeAvatar", changeAvatar(r1));
 }
 
-rl::Routine PlayerVSPlayer::changeAvatar(int start) { return shuffle(opponentimage, start, 3, true); }
+rl::Routine PlayerVSPlayer::changeAvatar(int start) {
+  return shuffle(opponentimage, start, 3, true);
+}
 
 void PlayerVSPlayer::playShuffleSound() {
   if (sound) sound->playOneShot(soundClip.get());
@@ -78,8 +82,12 @@ void PlayerVSPlayer2::onEnable() {
   startRoutine("changeAvatar1", changeAvatar1(r2));
 }
 
-rl::Routine PlayerVSPlayer2::changeAvatar(int start) { return shuffle(opponentimage, start, 4, true); }
-rl::Routine PlayerVSPlayer2::changeAvatar1(int start) { return shuffle(opponentimage1, start, 4, false); }
+rl::Routine PlayerVSPlayer2::changeAvatar(int start) {
+  return shuffle(opponentimage, start, 4, true);
+}
+rl::Routine PlayerVSPlayer2::changeAvatar1(int start) {
+  return shuffle(opponentimage1, start, 4, false);
+}
 
 void PlayerVSPlayer2::playShuffleSound() {
   if (audioSource) audioSource->playOneShot(audioClip.get());
@@ -102,9 +110,15 @@ void PlayerVSPlayer3::onEnable() {
   startRoutine("changeAvatar2", changeAvatar2(r3));
 }
 
-rl::Routine PlayerVSPlayer3::changeAvatar(int start) { return shuffle(opponentimage, start, 6, true); }
-rl::Routine PlayerVSPlayer3::changeAvatar1(int start) { return shuffle(opponentimage1, start, 4, false); }
-rl::Routine PlayerVSPlayer3::changeAvatar2(int start) { return shuffle(opponentimage2, start, 3, false); }
+rl::Routine PlayerVSPlayer3::changeAvatar(int start) {
+  return shuffle(opponentimage, start, 6, true);
+}
+rl::Routine PlayerVSPlayer3::changeAvatar1(int start) {
+  return shuffle(opponentimage1, start, 4, false);
+}
+rl::Routine PlayerVSPlayer3::changeAvatar2(int start) {
+  return shuffle(opponentimage2, start, 3, false);
+}
 
 void PlayerVSPlayer3::playShuffleSound() {
   if (source) source->playOneShot(clip.get());

@@ -11,8 +11,12 @@
 namespace game {
 
 namespace {
-rl::ProgressStore& store() { return rl::engine().store(); }
-rl::Log& log() { return rl::engine().platform.log; }
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
+rl::Log& log() {
+  return rl::engine().platform.log;
+}
 void setInteractable(const rl::Ref<rl::Button>& b, bool on) {
   if (b) b->interactable = on;
 }
@@ -134,24 +138,25 @@ void UserProfileController::OnEndEditString() {
 }
 
 namespace {
-const auto regProfile = rl::Reflect<ProfileController, rl::Component>("ProfileController")
-                            .field("playerName", &ProfileController::playerName)
-                            .field("_container", &ProfileController::_container)
-                            .field("x", &ProfileController::x)
-                            .field("_win", &ProfileController::_win)
-                            .field("_lose", &ProfileController::_lose)
-                            .field("_total", &ProfileController::_total)
-                            .field("_next", &ProfileController::_next)
-                            .field("_timeTxt", &ProfileController::_timeTxt)
-                            .field("_TimerText", &ProfileController::_TimerText)
-                            .field("time", &ProfileController::time)
-                            .field("_right", &ProfileController::_right)
-                            .field("_left", &ProfileController::_left)
-                            .op("LoadValues", &ProfileController::LoadValues)
-                            .op("SetPlayerNameFromInputField", &ProfileController::SetPlayerNameFromInputField)
-                            .op("updateTime", &ProfileController::updateTime)
-                            .op("_moveNext", &ProfileController::_moveNext)
-                            .op("_moveBack", &ProfileController::_moveBack);
+const auto regProfile =
+    rl::Reflect<ProfileController, rl::Component>("ProfileController")
+        .field("playerName", &ProfileController::playerName)
+        .field("_container", &ProfileController::_container)
+        .field("x", &ProfileController::x)
+        .field("_win", &ProfileController::_win)
+        .field("_lose", &ProfileController::_lose)
+        .field("_total", &ProfileController::_total)
+        .field("_next", &ProfileController::_next)
+        .field("_timeTxt", &ProfileController::_timeTxt)
+        .field("_TimerText", &ProfileController::_TimerText)
+        .field("time", &ProfileController::time)
+        .field("_right", &ProfileController::_right)
+        .field("_left", &ProfileController::_left)
+        .op("LoadValues", &ProfileController::LoadValues)
+        .op("SetPlayerNameFromInputField", &ProfileController::SetPlayerNameFromInputField)
+        .op("updateTime", &ProfileController::updateTime)
+        .op("_moveNext", &ProfileController::_moveNext)
+        .op("_moveBack", &ProfileController::_moveBack);
 const auto regUser = rl::Reflect<UserProfileController, rl::Component>("UserProfileController")
                          .field("avatar", &UserProfileController::avatar)
                          .field("SelectedAvatar", &UserProfileController::SelectedAvatar)

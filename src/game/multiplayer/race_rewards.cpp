@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-rl::ProgressStore& store() { return rl::engine().store(); }
+rl::ProgressStore& store() {
+  return rl::engine().store();
+}
 
 RaceRewards hooks;
 const bool registered = (rl::kits::setRaceHooks(&hooks), true);
@@ -26,7 +28,9 @@ void RaceRewards::lastLapCompleted(rl::kits::RaceController&, const rl::kits::Ra
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Multi Player Mode  Completed");
 }
 
-void RaceRewards::playerFinished(rl::kits::RaceController&, int rank) { store().setInt("_mypos", rank); }
+void RaceRewards::playerFinished(rl::kits::RaceController&, int rank) {
+  store().setInt("_mypos", rank);
+}
 
 void RaceRewards::resultsShown(rl::kits::RaceController& race) {
   if (!race.giveReward) return;

@@ -10,7 +10,9 @@ void LoadRacerNamesInto(std::vector<std::string>& list) {
   rl::Platform& p = rl::engine().platform;
   const std::optional<std::string> text = p.textResource("RacerNames");
   if (!text) {
-    p.log.info("Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources folder.");
+    p.log.info(
+        "Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
+        "folder.");
     return;
   }
   if (text->empty()) p.log.warning("RacerNames: the resource is empty; the opponents keep their shown names");

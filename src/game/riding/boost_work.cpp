@@ -63,8 +63,12 @@ rl::Routine BoostWork::ApplyBoost(int type) {
   if (auto* p = planeController.get()) p->setMaxEnginePower(TempSpeed);
 }
 
-void BoostWork::StartBoost(int type) { startRoutine("ApplyBoost", ApplyBoost(type)); }
-void BoostWork::StartBoostBike(int type) { startRoutine("ApplyBoostBike", ApplyBoostBike(type)); }
+void BoostWork::StartBoost(int type) {
+  startRoutine("ApplyBoost", ApplyBoost(type));
+}
+void BoostWork::StartBoostBike(int type) {
+  startRoutine("ApplyBoostBike", ApplyBoostBike(type));
+}
 
 static const auto reg = rl::Reflect<BoostWork, rl::Component>("BoostWork")
                             .staticField("instance", &BoostWork::instance)

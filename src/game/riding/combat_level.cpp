@@ -11,7 +11,8 @@ void CombatLevel::start() {
   rl::GameObject* player = gm ? gm->activePlayer.get() : nullptr;
   if (!player) return MissingRef(*this, "CombatLevel", "GameManager.activePlayer");
   rl::GameObject* mount = player->findChild(mountName);
-  if (!mount) return MissingRef(*this, "CombatLevel", "mountName (no such child on '" + player->name() + "')");
+  if (!mount)
+    return MissingRef(*this, "CombatLevel", "mountName (no such child on '" + player->name() + "')");
   mount->setActive(true);
   if (fireButton) fireButton->setActive(true);
 }

@@ -138,7 +138,8 @@ const auto missile = rl::Reflect<EnemyMissileMovertank, rl::Component>("EnemyMis
                          .field("Speed", &EnemyMissileMovertank::Speed)
                          .field("damage", &EnemyMissileMovertank::damage)
                          .field("collisionEffect", &EnemyMissileMovertank::collisionEffect);
-const auto saucer = rl::Reflect<DestroyUFO, rl::Component>("DestroyUFO").field("explosion", &DestroyUFO::explosion);
+const auto saucer =
+    rl::Reflect<DestroyUFO, rl::Component>("DestroyUFO").field("explosion", &DestroyUFO::explosion);
 }  // namespace
 
 }  // namespace game

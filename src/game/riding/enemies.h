@@ -15,10 +15,10 @@ namespace game {
 // What the tank and the drone share: aiming, range, launching and health.
 class EnemyLauncher : public rl::Component {
  public:
-  rl::Ref<rl::GameObject> rocket;  // template
+  rl::Ref<rl::GameObject> rocket;                     // template
   std::vector<rl::Ref<rl::GameObject>> WeaponsPivot;  // launch points; entry 0 is used
-  float maxRange = 400;  // a squared distance: 400 is 20 units
-  float fireRate = 2;    // seconds between launches
+  float maxRange = 400;                               // a squared distance: 400 is 20 units
+  float fireRate = 2;                                 // seconds between launches
   float tankHealth = 100;
   rl::Ref<rl::Slider> healthSlider;
   rl::Ref<rl::GameObject> target;  // the player, refreshed every frame

@@ -29,7 +29,8 @@ void showHit(rl::GameObject* effect, const std::vector<rl::ParticleCollisionEven
   if (auto* ps = effect->get<rl::ParticleSystem>()) ps->play();
 }
 
-void fetch(const rl::Component& ps, const rl::GameObject* other, std::vector<rl::ParticleCollisionEvent>& out) {
+void fetch(const rl::Component& ps, const rl::GameObject* other,
+           std::vector<rl::ParticleCollisionEvent>& out) {
   if (other)
     rl::engine().module<rl::PhysicsWorld>().collisionEvents(ps, *other, out);
   else
@@ -53,7 +54,9 @@ void BulletScript::onParticleCollision(rl::GameObject* other) {
   showHit(hitEffect.get(), collisionEvents);
 }
 
-void BulletScript::ShootBullets(bool status) { shoot(*this, part.get(), status); }
+void BulletScript::ShootBullets(bool status) {
+  shoot(*this, part.get(), status);
+}
 
 // ---- second variant
 
@@ -73,7 +76,9 @@ void BulletScript2::onParticleCollision(rl::GameObject* other) {
   showHit(hitEffect.get(), collisionEvents);
 }
 
-void BulletScript2::ShootBullets(bool status) { shoot(*this, part.get(), status); }
+void BulletScript2::ShootBullets(bool status) {
+  shoot(*this, part.get(), status);
+}
 
 // ---- aiming
 
@@ -107,7 +112,9 @@ void Guns::onEnable() {
 
 // ---- muzzle flash
 
-void disableMuzzle::onEnable() { engine().destroy(gameObject(), kSeconds); }
+void disableMuzzle::onEnable() {
+  engine().destroy(gameObject(), kSeconds);
+}
 
 namespace {
 const auto bullets = rl::Reflect<BulletScript, rl::Component>("BulletScript")

@@ -19,9 +19,9 @@ namespace game {
 // First variant: a hit enemy loses its "Enemy" tag; every hit shows the hit effect.
 class BulletScript : public rl::Component {
  public:
-  rl::Ref<rl::GameObject> hitEffect;  // carries a particle system; moved to each hit point
-  float damage = 0;                   // placed by content, not driven here
-  rl::Ref<rl::ParticleSystem> part;   // the emitter, taken at start
+  rl::Ref<rl::GameObject> hitEffect;              // carries a particle system; moved to each hit point
+  float damage = 0;                               // placed by content, not driven here
+  rl::Ref<rl::ParticleSystem> part;               // the emitter, taken at start
   rl::Ref<rl::kits::VehicleDashboard> dashboard;  // found at start, not used further
 
   void start() override;
@@ -67,7 +67,7 @@ class Guns : public rl::Component {
  public:
   static rl::Ref<Guns> instance;
   std::vector<rl::Ref<rl::GameObject>> _guns;  // one shown: the stored "selectedGun"
-  std::vector<int> _price;                      // placed by content, not driven here
+  std::vector<int> _price;                     // placed by content, not driven here
 
   void onEnable() override;
 };

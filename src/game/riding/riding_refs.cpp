@@ -34,7 +34,9 @@ void RefreshStuntRefs(rl::Ref<rl::Animator>& ani, rl::Ref<rl::kits::VehicleContr
   ani = a ? a : FirstChassisAnimator();
 }
 
-bool IsPlayer(const rl::Collider* c) { return c && c->gameObject()->tag == "Player"; }
+bool IsPlayer(const rl::Collider* c) {
+  return c && c->gameObject()->tag == "Player";
+}
 
 namespace {
 // A volume hears every collider of a vehicle (its body and each wheel), and a rider may pass it again:
@@ -55,8 +57,8 @@ class MissingRefs : public rl::EngineModule {
 void MissingRef(const rl::Component& c, std::string_view cls, std::string_view field) {
   rl::Engine& e = rl::engine();
   if (!e.module<MissingRefs>().first(c, field)) return;
-  e.platform.log.error(std::string(cls) + " on '" + c.gameObject()->name() + "': field " + std::string(field) +
-                       " is not set");
+  e.platform.log.error(std::string(cls) + " on '" + c.gameObject()->name() + "': field " +
+                       std::string(field) + " is not set");
 }
 
 }  // namespace game

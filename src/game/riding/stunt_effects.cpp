@@ -59,7 +59,9 @@ void AirEffectScript::StartMoving() {
 
 rl::Ref<StuntHandler1> StuntHandler1::instance;
 
-void StuntHandler1::awake() { instance = this; }
+void StuntHandler1::awake() {
+  instance = this;
+}
 
 void StuntHandler1::onTriggerEnter(rl::Collider* other) {
   if (!IsPlayer(other)) return;

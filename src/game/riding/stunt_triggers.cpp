@@ -19,10 +19,14 @@ using Flip = Stunts_Script::Flip;
 
 const char* Stunts_Script::StateOf(Flip f) {
   switch (f) {
-    case Flip::VerticalFlip: return "VerticalFlip";
-    case Flip::HorizontalFlip: return "HorizontalFlip";
-    case Flip::Flip360: return "Flip360";
-    default: return nullptr;
+    case Flip::VerticalFlip:
+      return "VerticalFlip";
+    case Flip::HorizontalFlip:
+      return "HorizontalFlip";
+    case Flip::Flip360:
+      return "Flip360";
+    default:
+      return nullptr;
   }
 }
 

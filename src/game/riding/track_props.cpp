@@ -83,7 +83,8 @@ void OnCar::start() {
   // Only the first plane: the menu shows one flying vehicle at a time and the garage cycles the rest.
   MainMenuScript* menu = MainMenuScript::instance.get();
   if (!menu) return MissingRef(*this, "OnCar", "MainMenuScript.instance");
-  if (menu->FlyingCars.empty() || !menu->FlyingCars[0]) return MissingRef(*this, "OnCar", "MainMenuScript.FlyingCars[0]");
+  if (menu->FlyingCars.empty() || !menu->FlyingCars[0])
+    return MissingRef(*this, "OnCar", "MainMenuScript.FlyingCars[0]");
   menu->FlyingCars[0]->setActive(true);
 }
 
@@ -95,7 +96,8 @@ const auto gate = rl::Reflect<DoorAnimationTrigger, rl::Component>("DoorAnimatio
 const auto doors = rl::Reflect<DestroyDoors, rl::Component>("DestroyDoors")
                        .field("rightDoor", &DestroyDoors::rightDoor)
                        .field("leftDoor", &DestroyDoors::leftDoor);
-const auto ramp = rl::Reflect<animatedramps, rl::Component>("animatedramps").field("Obj", &animatedramps::Obj);
+const auto ramp =
+    rl::Reflect<animatedramps, rl::Component>("animatedramps").field("Obj", &animatedramps::Obj);
 const auto hen = rl::Reflect<HenRun, rl::Component>("HenRun")
                      .field("rb", &HenRun::rb)
                      .field("speed", &HenRun::speed)

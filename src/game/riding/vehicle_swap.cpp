@@ -16,7 +16,9 @@ rl::GameObject* gameplayPlayer() {
   return gm ? gm->activePlayer.get() : nullptr;
 }
 
-rl::Rigidbody* bodyOf(rl::GameObject* g) { return g ? g->getInChildren<rl::Rigidbody>(true) : nullptr; }
+rl::Rigidbody* bodyOf(rl::GameObject* g) {
+  return g ? g->getInChildren<rl::Rigidbody>(true) : nullptr;
+}
 
 void carryVelocity(rl::GameObject* from, rl::GameObject* to) {
   rl::Rigidbody* a = bodyOf(from);

@@ -5,9 +5,12 @@ namespace rl::kits {
 namespace {
 const char* statusName(ProgressionStatus s) {
   switch (s) {
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
+    case ProgressionStatus::Start:
+      return "Start";
+    case ProgressionStatus::Complete:
+      return "Complete";
+    case ProgressionStatus::Fail:
+      return "Fail";
   }
   return "?";
 }
@@ -21,7 +24,8 @@ void Analytics::initialize() {
 
 void Analytics::progressionEvent(ProgressionStatus status, std::string text) {
   events.push_back({statusName(status), text});
-  engine_.platform.log.info("analytics: progression " + std::string(statusName(status)) + " \"" + text + "\"");
+  engine_.platform.log.info("analytics: progression " + std::string(statusName(status)) + " \"" + text +
+                            "\"");
 }
 
 bool Analytics::received(std::string_view text) const {

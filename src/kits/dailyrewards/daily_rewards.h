@@ -21,10 +21,10 @@ class DailyRewardsCalendar : public Component {
   // One template per day; its copy, the day's cell, is named "<template name>(Clone)". A cell's first
   // child is its tick mark; children "Day" and "Prize" (texts) get the day's number and prize.
   std::vector<Ref<GameObject>> dayTemplates;
-  Ref<GameObject> grid;            // parent of the cells; this object when not set
-  std::vector<int> prizeAmount;    // per day, index = day from 0; 0 or no entry: no prize
-  std::vector<PrizeKind> prizeKind;  // per day; no entry: coins
-  Ref<Text> prizeText;             // shows the prize of the day handed out last
+  Ref<GameObject> grid;                     // parent of the cells; this object when not set
+  std::vector<int> prizeAmount;             // per day, index = day from 0; 0 or no entry: no prize
+  std::vector<PrizeKind> prizeKind;         // per day; no entry: coins
+  Ref<Text> prizeText;                      // shows the prize of the day handed out last
   Color paidColor{0.55f, 0.55f, 0.55f, 1};  // tint of a paid day's cell
 
   static constexpr const char* kCoinsKey = "TotalCoins";

@@ -17,9 +17,13 @@ float approach(float v, float target, float step) {
 }
 }  // namespace
 
-rl::Rigidbody* AeroplaneController::body() const { return gameObject()->getInParent<rl::Rigidbody>(); }
+rl::Rigidbody* AeroplaneController::body() const {
+  return gameObject()->getInParent<rl::Rigidbody>();
+}
 
-void AeroplaneController::setMaxEnginePower(float power) { maxPower = std::max(0.f, power); }
+void AeroplaneController::setMaxEnginePower(float power) {
+  maxPower = std::max(0.f, power);
+}
 
 void AeroplaneController::move(float roll, float pitch, float yaw, float throttle) {
   roll_ = std::clamp(roll, -1.f, 1.f);

@@ -3,9 +3,9 @@
 // plane's colliders). Every physics step it turns the pilot's input into a turn of the plane and
 // flies the body along its nose at the airspeed its engine gives: the engine's power is the
 // throttle times the maximum engine power, and the airspeed eases toward that power's cruising
-// speed. With no roll input the wings level out by themselves. Above the stall speed the wings carry the plane (no sink); below it the plane sinks.
-// A plane under full power with no input flies straight and level. Disabling the component leaves
-// the body to the physics world: it glides on and falls.
+// speed. With no roll input the wings level out by themselves. Above the stall speed the wings carry the
+// plane (no sink); below it the plane sinks. A plane under full power with no input flies straight and level.
+// Disabling the component leaves the body to the physics world: it glides on and falls.
 #include "engine/object.h"
 #include "kits/flight/plane_engine.h"
 
@@ -17,19 +17,20 @@ namespace rl::kits {
 
 class AeroplaneController : public rl::Component, public PlaneEngine {
  public:
-  float maxPower = 99;        // power at full throttle (content: "maxEnginePower"); set through setMaxEnginePower
-  float rollEffect = 1;       // how strongly the roll input rolls the plane
-  float pitchEffect = 1;      // ... the pitch input pitches it
-  float yawEffect = 0.2f;     // ... the yaw input turns it
-  float stallSpeed = 12;      // m/s below which the wings stop carrying the plane
+  float maxPower = 99;    // power at full throttle (content: "maxEnginePower"); set through setMaxEnginePower
+  float rollEffect = 1;   // how strongly the roll input rolls the plane
+  float pitchEffect = 1;  // ... the pitch input pitches it
+  float yawEffect = 0.2f;  // ... the yaw input turns it
+  float stallSpeed = 12;   // m/s below which the wings stop carrying the plane
 
   static constexpr float kAirspeedPerPower = 0.4f;  // m/s of cruise per unit of engine power
   static constexpr float kMaxAcceleration = 12.f;   // m/s^2 the engine or the air can change the speed by
   static constexpr float kRollRate = 90.f;          // degrees per second at full roll and effect 1
   static constexpr float kPitchRate = 45.f;
   static constexpr float kYawRate = 30.f;
-  static constexpr float kBankedTurnRate = 45.f;    // degrees per second of turn with a wing straight down
-  static constexpr float kAutoLevelRate = 30.f;     // degrees per second the wings level out at with no roll input
+  static constexpr float kBankedTurnRate = 45.f;  // degrees per second of turn with a wing straight down
+  static constexpr float kAutoLevelRate =
+      30.f;  // degrees per second the wings level out at with no roll input
 
   float maxEnginePower() const override { return maxPower; }
   void setMaxEnginePower(float power) override;  // negative powers are read as 0
@@ -48,7 +49,7 @@ class AeroplaneController : public rl::Component, public PlaneEngine {
   rl::Rigidbody* body() const;
   float roll_ = 0, pitch_ = 0, yaw_ = 0, throttle_ = 1;
   float airspeed_ = 0, sink_ = 0;
-  bool flying_ = false;      // airspeed_ has been taken from the body since the last enable
+  bool flying_ = false;  // airspeed_ has been taken from the body since the last enable
   bool hadGravity_ = true;
 };
 

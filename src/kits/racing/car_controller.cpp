@@ -35,7 +35,9 @@ void CarController::place(RaceTrack* t, float distance, float lane) {
   if (auto* rb = gameObject()->get<rl::Rigidbody>()) rb->velocity = glm::vec3(0);
 }
 
-float CarController::speedKmh() const { return speed_ * kKmhPerMs; }
+float CarController::speedKmh() const {
+  return speed_ * kKmhPerMs;
+}
 
 bool CarController::gasHeld() const {
   const rl::Input& in = engine().module<rl::Input>();

@@ -30,8 +30,12 @@ void setText(rl::Text* t, std::string s) {
 }
 }  // namespace
 
-void setRaceHooks(RaceHooks* hooks) { gHooks = hooks; }
-RaceHooks* raceHooks() { return gHooks; }
+void setRaceHooks(RaceHooks* hooks) {
+  gHooks = hooks;
+}
+RaceHooks* raceHooks() {
+  return gHooks;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Settings
@@ -49,7 +53,8 @@ void RaceController::readSettings() {
   if (raceType.empty()) raceType = "Circuit";
 
   if (aiDifficulty != "Easy" && aiDifficulty != "Medium" && aiDifficulty != "Hard") {
-    log.warning("racing: AiDifficulty \"" + aiDifficulty + "\" is not Easy, Medium or Hard; racing at Medium");
+    log.warning("racing: AiDifficulty \"" + aiDifficulty +
+                "\" is not Easy, Medium or Hard; racing at Medium");
     aiDifficulty = "Medium";
   }
   if (opponents < 0 || opponents > kMaxRacers - 1) {
@@ -64,7 +69,8 @@ void RaceController::readSettings() {
   }
   if (selectedCar < 0 || selectedCar >= int(cars.size())) {
     if (!cars.empty())
-      log.warning("racing: selectedCar " + rl::plainInt(selectedCar) + " names no car of the race; driving car 0");
+      log.warning("racing: selectedCar " + rl::plainInt(selectedCar) +
+                  " names no car of the race; driving car 0");
     selectedCar = 0;
   }
   racers = opponents + 1;
@@ -286,7 +292,8 @@ std::string RaceController::finishPlayer(int place) {
   if (place < 1 || place > n)
     return "rank " + rl::plainInt(place) + " is outside 1 to " + rl::plainInt(n) + " (the field)";
   if (place <= finished_)
-    return "rank " + rl::plainInt(place) + " is gone: " + rl::plainInt(finished_) + " racer(s) are already in";
+    return "rank " + rl::plainInt(place) + " is gone: " + rl::plainInt(finished_) +
+           " racer(s) are already in";
   if (!started_) {
     // Straight off the grid: the countdown has no more to do.
     stopRoutine("countDown");

@@ -38,9 +38,9 @@ class RaceController : public rl::Component {
   std::vector<rl::Ref<rl::GameObject>> startPositions;  // the grid, front first; the player starts last
   std::vector<rl::Ref<rl::GameObject>> cars;            // car models (kept hidden) copied for the racers
   rl::Ref<rl::GameObject> field;                        // where the racers are put; this object if unset
-  float startDelay = 3;     // seconds of countdown before the cars may go
-  float resultsDelay = 3;   // seconds from the player's finish to the results
-  float cruiseSpeed = 150;  // km/h: the pace of a car driven flat out
+  float startDelay = 3;                                 // seconds of countdown before the cars may go
+  float resultsDelay = 3;                               // seconds from the player's finish to the results
+  float cruiseSpeed = 150;                              // km/h: the pace of a car driven flat out
   float easyPace = 0.80f, mediumPace = 0.88f, hardPace = 0.96f;  // computer pace, share of cruiseSpeed
   float paceSpread = 0.03f;  // each computer racer's pace differs by up to this share
   rl::Ref<rl::Text> lapText, positionText, countdownText;

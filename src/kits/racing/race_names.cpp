@@ -21,7 +21,8 @@ std::vector<std::string> loadRacerNames() {
     names.push_back(line.substr(a, line.find_last_not_of(" \t\r") - a + 1));
   }
   if (names.empty())
-    p.log.warning("racing: the \"RacerNames\" text resource holds no names; computer racers get numbered names");
+    p.log.warning(
+        "racing: the \"RacerNames\" text resource holds no names; computer racers get numbered names");
   return names;
 }
 

@@ -11,19 +11,26 @@ namespace {
 
 const char* kindName(Tweens::Kind k) {
   switch (k) {
-    case Tweens::Kind::MoveTo: return "move-to";
-    case Tweens::Kind::RotateTo: return "rotate-to";
-    case Tweens::Kind::RotateBy: return "rotate-by";
-    case Tweens::Kind::ScaleTo: return "scale-to";
+    case Tweens::Kind::MoveTo:
+      return "move-to";
+    case Tweens::Kind::RotateTo:
+      return "rotate-to";
+    case Tweens::Kind::RotateBy:
+      return "rotate-by";
+    case Tweens::Kind::ScaleTo:
+      return "scale-to";
   }
   return "tween";
 }
 
 const char* targetKey(Tweens::Kind k) {
   switch (k) {
-    case Tweens::Kind::MoveTo: return "position";
-    case Tweens::Kind::ScaleTo: return "scale";
-    default: return "rotation";
+    case Tweens::Kind::MoveTo:
+      return "position";
+    case Tweens::Kind::ScaleTo:
+      return "scale";
+    default:
+      return "rotation";
   }
 }
 
@@ -81,11 +88,14 @@ Tweens::Id Tweens::start(Kind kind, GameObject* obj, const TweenArgs& args) {
   bool hasGoal = false;
   const char* key = targetKey(kind);
   for (const auto& [name, item] : args.items()) {
-    auto bad = [&, &name = name](const char* want) { log.warning(on + ": \"" + name + "\" takes " + want + "; ignored"); };
+    auto bad = [&, &name = name](const char* want) {
+      log.warning(on + ": \"" + name + "\" takes " + want + "; ignored");
+    };
     if (name == key) {
       if (auto* v = std::get_if<glm::vec3>(&item)) {
         a.goal = *v;
-      } else if (auto* q = std::get_if<glm::quat>(&item); q && kind != Kind::MoveTo && kind != Kind::ScaleTo) {
+      } else if (auto* q = std::get_if<glm::quat>(&item);
+                 q && kind != Kind::MoveTo && kind != Kind::ScaleTo) {
         a.goal = glm::degrees(glm::eulerAngles(*q));
       } else {
         bad(kind == Kind::MoveTo || kind == Kind::ScaleTo ? "a vector" : "angles or a rotation");
@@ -113,17 +123,22 @@ Tweens::Id Tweens::start(Kind kind, GameObject* obj, const TweenArgs& args) {
       else
         bad("true or false");
     } else if (name == "easetype") {
-      if (auto* x = std::get_if<EaseType>(&item)) a.easeType = *x;
-      else bad("an ease type");
+      if (auto* x = std::get_if<EaseType>(&item))
+        a.easeType = *x;
+      else
+        bad("an ease type");
     } else if (name == "looptype") {
-      if (auto* x = std::get_if<LoopType>(&item)) a.loop = *x;
-      else bad("a loop type");
+      if (auto* x = std::get_if<LoopType>(&item))
+        a.loop = *x;
+      else
+        bad("a loop type");
     } else {
       log.warning(on + ": unknown argument \"" + name + "\" ignored");
     }
   }
   if (!hasGoal) {
-    log.warning(on + ": no target given (\"" + key + "\", or one of \"x\", \"y\", \"z\"); nothing is tweened");
+    log.warning(on + ": no target given (\"" + key +
+                "\", or one of \"x\", \"y\", \"z\"); nothing is tweened");
     return 0;
   }
   if (!(a.time > 0.f)) {
@@ -140,9 +155,12 @@ Tweens::Id Tweens::start(Kind kind, GameObject* obj, const TweenArgs& args) {
 
 glm::vec3 Tweens::current(const Active& a, const GameObject& g) const {
   switch (a.kind) {
-    case Kind::MoveTo: return a.local ? g.localPosition : g.position();
-    case Kind::ScaleTo: return g.localScale;
-    default: return a.local ? g.localEulerAngles() : g.eulerAngles();
+    case Kind::MoveTo:
+      return a.local ? g.localPosition : g.position();
+    case Kind::ScaleTo:
+      return g.localScale;
+    default:
+      return a.local ? g.localEulerAngles() : g.eulerAngles();
   }
 }
 
@@ -168,21 +186,29 @@ void Tweens::apply(const Active& a, GameObject& g, float p) const {
   switch (a.kind) {
     case Kind::MoveTo: {
       const glm::vec3 v = a.from + (a.to - a.from) * t;
-      if (a.local) g.localPosition = v;
-      else g.setPosition(v);
+      if (a.local)
+        g.localPosition = v;
+      else
+        g.setPosition(v);
       break;
     }
-    case Kind::ScaleTo: g.localScale = a.from + (a.to - a.from) * t; break;
+    case Kind::ScaleTo:
+      g.localScale = a.from + (a.to - a.from) * t;
+      break;
     case Kind::RotateTo: {
       const glm::vec3 v = a.from + (a.to - a.from) * t;
-      if (a.local) g.setLocalEulerAngles(v);
-      else g.setEulerAngles(v);
+      if (a.local)
+        g.setLocalEulerAngles(v);
+      else
+        g.setEulerAngles(v);
       break;
     }
     case Kind::RotateBy: {
       const glm::quat q = a.fromRot * glm::quat(glm::radians(a.to * t));
-      if (a.local) g.localRotation = q;
-      else g.setRotation(q);
+      if (a.local)
+        g.localRotation = q;
+      else
+        g.setRotation(q);
       break;
     }
   }

@@ -3,8 +3,8 @@
 // arguments, on game time (stops while the game is paused) or on real time.
 //
 //   rl::kits::TweenArgs a;
-//   a.set("position", glm::vec3(0, 2, 0)).set("time", 0.4f).set("easetype", rl::kits::EaseType::EaseInOutBack);
-//   rl::kits::Tweens::moveTo(panel, a);
+//   a.set("position", glm::vec3(0, 2, 0)).set("time", 0.4f).set("easetype",
+//   rl::kits::EaseType::EaseInOutBack); rl::kits::Tweens::moveTo(panel, a);
 //
 // Arguments: the target ("position", "rotation" (angles in degrees, or a rotation), "scale", or one
 // axis "x", "y", "z" for a single number), "time" (seconds), "delay" (seconds before it starts; the
@@ -13,14 +13,13 @@
 // the object's own space. A tween ends when it is done (once), is stopped, or its object is destroyed
 // or stops being active in the scene. Running tweens cost no allocation per frame.
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
 
@@ -53,10 +52,18 @@ class Tweens : public EngineModule {
   // Each starts one tween on obj and returns its id, or logs why not and returns 0: no object, an
   // object not active in the scene, no target among the arguments. A time of 0 (or less) is logged
   // and jumps to the end once the delay is over.
-  static Id moveTo(GameObject* obj, const TweenArgs& args) { return current().start(Kind::MoveTo, obj, args); }
-  static Id rotateTo(GameObject* obj, const TweenArgs& args) { return current().start(Kind::RotateTo, obj, args); }
-  static Id rotateBy(GameObject* obj, const TweenArgs& args) { return current().start(Kind::RotateBy, obj, args); }
-  static Id scaleTo(GameObject* obj, const TweenArgs& args) { return current().start(Kind::ScaleTo, obj, args); }
+  static Id moveTo(GameObject* obj, const TweenArgs& args) {
+    return current().start(Kind::MoveTo, obj, args);
+  }
+  static Id rotateTo(GameObject* obj, const TweenArgs& args) {
+    return current().start(Kind::RotateTo, obj, args);
+  }
+  static Id rotateBy(GameObject* obj, const TweenArgs& args) {
+    return current().start(Kind::RotateBy, obj, args);
+  }
+  static Id scaleTo(GameObject* obj, const TweenArgs& args) {
+    return current().start(Kind::ScaleTo, obj, args);
+  }
   static Tweens& current() { return engine().module<Tweens>(); }
 
   Id start(Kind kind, GameObject* obj, const TweenArgs& args);
@@ -64,7 +71,7 @@ class Tweens : public EngineModule {
   void stop(const GameObject* obj);  // every tween of obj
   void stopAll();
   bool running(Id id) const;
-  size_t count() const;                  // running tweens
+  size_t count() const;  // running tweens
   size_t count(const GameObject* obj) const;
 
   void frameStart() override;
@@ -79,8 +86,8 @@ class Tweens : public EngineModule {
     int8_t axis = -1;  // 0..2: one axis only
     bool local = false, realTime = false, begun = false, forward = true, dead = false;
     float time = 0, delay = 0, elapsed = 0;
-    glm::vec3 goal{0};          // as given: position, angles, scale or rotate-by amount
-    glm::vec3 from{0}, to{0};   // taken when the tween begins
+    glm::vec3 goal{0};         // as given: position, angles, scale or rotate-by amount
+    glm::vec3 from{0}, to{0};  // taken when the tween begins
     glm::quat fromRot{1, 0, 0, 0};
   };
   void begin(Active& a, GameObject& g);

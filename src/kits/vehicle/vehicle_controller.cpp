@@ -88,7 +88,9 @@ VehicleController::Controls VehicleController::controls() const {
   return c;
 }
 
-void VehicleController::awake() { ownMaxspeed_ = maxspeed; }
+void VehicleController::awake() {
+  ownMaxspeed_ = maxspeed;
+}
 
 void VehicleController::onEnable() {
   // The flag is read here, as the level sets it before the vehicle is shown.

@@ -12,7 +12,7 @@ enum class ButtonRole { Gas, Brake, Left, Right, Handbrake, Boost };
 class VehicleSettings : public rl::Asset {
  public:
   ControllerType controllerType = ControllerType::Touch;
-  float boostMultiplier = 1.5f;  // top-speed factor while boosting
+  float boostMultiplier = 1.5f;         // top-speed factor while boosting
   std::string boostKey = "left shift";  // the keyboard's boost (nitro) key
 };
 

@@ -14,8 +14,10 @@ void DamageHandler::resolve() {
   for (const rl::Binding& b : onDamage) {
     rl::GameObject* target = b.target.get();
     const size_t dot = b.op.rfind('.');
-    const std::string_view name = dot == std::string::npos ? std::string_view(b.op) : std::string_view(b.op).substr(dot + 1);
-    const rl::ClassInfo* want = dot == std::string::npos ? nullptr : rl::registry::byName(b.op.substr(0, dot));
+    const std::string_view name =
+        dot == std::string::npos ? std::string_view(b.op) : std::string_view(b.op).substr(dot + 1);
+    const rl::ClassInfo* want =
+        dot == std::string::npos ? nullptr : rl::registry::byName(b.op.substr(0, dot));
     Target t;
     t.binding = &b;
     if (target && (want || dot == std::string::npos)) {
@@ -31,8 +33,8 @@ void DamageHandler::resolve() {
       }
     }
     if (!t.op)
-      engine().platform.log.error("DamageHandler on '" + gameObject()->name() + "': onDamage binding '" + b.op +
-                                  "' names no operation of its target");
+      engine().platform.log.error("DamageHandler on '" + gameObject()->name() + "': onDamage binding '" +
+                                  b.op + "' names no operation of its target");
     targets_.push_back(t);
   }
 }

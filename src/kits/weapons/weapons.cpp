@@ -10,7 +10,9 @@ std::function<bool()>& WeaponLauncher::menuFireGate() {
   return gate;
 }
 
-void WeaponLauncher::fire() { ++fireCount; }
+void WeaponLauncher::fire() {
+  ++fireCount;
+}
 
 std::function<void(WeaponLauncher&)>& WeaponLauncher::launchHook() {
   static std::function<void(WeaponLauncher&)> hook;

@@ -3,17 +3,16 @@
 // weapons fire on their own while the game says so, through a hook the game registers.
 #include <functional>
 
-#include "engine/object.h"
-
 #include "engine/engine.h"
+#include "engine/object.h"
 #include "engine/ui.h"
 
 namespace rl::kits {
 
 class WeaponLauncher : public Component {
  public:
-  int fireCount = 0;         // shots fired since the launcher came alive
-  float fireInterval = 0;    // seconds between shots when fired by the player; 0 = every frame
+  int fireCount = 0;       // shots fired since the launcher came alive
+  float fireInterval = 0;  // seconds between shots when fired by the player; 0 = every frame
 
   void fire();
   void update() override;
