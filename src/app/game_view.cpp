@@ -11,6 +11,7 @@
 #include "game/frontend/main_menu_script.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/keys.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
 #include "kits/racing/race_controller.h"
@@ -33,11 +34,11 @@ bool under(const GameObject& g, const Ref<GameObject>& panel) {
 
 // The mode "GamePlay" runs, as its flags in the store say.
 std::string modeName(ProgressStore& store) {
-  if (store.getInt("LevelMode") == 1) return "Race";
-  if (store.getInt("TimeTrialMode") == 1) return "Time trial level";
-  if (store.getInt("RampMode") == 1) return "Ramp level";
-  if (store.getInt("HurdleMode") == 1) return "Hurdle level";
-  if (store.getInt("FreeMode") == 1) return "Free ride level";
+  if (store.getInt(game::keys::LevelMode) == 1) return "Race";
+  if (store.getInt(game::keys::TimeTrialMode) == 1) return "Time trial level";
+  if (store.getInt(game::keys::RampMode) == 1) return "Ramp level";
+  if (store.getInt(game::keys::HurdleMode) == 1) return "Hurdle level";
+  if (store.getInt(game::keys::FreeMode) == 1) return "Free ride level";
   return "Career level";
 }
 
@@ -86,14 +87,14 @@ std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
   if (paused(gm)) return "paused";
   if (resultOnItsWay(gm)) return "finished: the result is on its way";
   // The free ride has no intro: it is ridden from the first frame.
-  if (!gm.StartTheGame && e.store().getInt("FreeMode") != 1) {
+  if (!gm.StartTheGame && e.store().getInt(game::keys::FreeMode) != 1) {
     if (shown(gm.missionInstructionBox)) return "mission";
     static const char* const steps[] = {"3", "2", "1", "GO"};
     const int k = countdownStep(gm);
     if (k >= 0) return std::string("countdown ") + (k < 4 ? steps[k] : "...");
     return "intro";
   }
-  if (e.store().getInt("TimeTrialMode") == 1) {
+  if (e.store().getInt(game::keys::TimeTrialMode) == 1) {
     if (const Text* t = gm.countdownTimeText.get()) return t->text + " s left";
     return "";
   }
@@ -152,7 +153,7 @@ std::string StatusBoard::line(Engine& e) {
     std::string level = modeName(e.store());
     // The free ride hides its level number and does not write it: its stored level tells, from 0.
     if (level == "Free ride level")
-      level += " " + std::to_string(e.store().getInt("LevelsNewFreeMode") + 1);
+      level += " " + std::to_string(e.store().getInt(game::keys::LevelsNewFreeMode) + 1);
     else if (const Text* t = gm->levelnotxt.get(); t && level != "Race")
       level += " " + t->text;
     head = level;
@@ -198,7 +199,7 @@ std::string StatusBoard::line(Engine& e) {
     forget();
     return "";
   }
-  const int coins = e.store().getInt("TotalCoins"), gems = e.store().getInt("TotalGems");
+  const int coins = e.store().getInt(game::keys::TotalCoins), gems = e.store().getInt(game::keys::TotalGems);
   parts.push_back("coins " + std::to_string(coins) + signedDelta(coins, coins_));
   parts.push_back("gems " + std::to_string(gems) + signedDelta(gems, gems_));
   coins_ = coins;

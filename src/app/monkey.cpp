@@ -12,13 +12,15 @@
 #include "app/session.h"
 #include "app/targets.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace rl::app {
 
 namespace {
 
 // The balances of the wallet: none may ever read below zero.
-constexpr const char* kBalances[] = {"TotalCoins", "TotalGems", "Coins", "Currency"};
+constexpr const char* kBalances[] = {game::keys::TotalCoins, game::keys::TotalGems, game::keys::Coins,
+                                     game::keys::Currency};
 
 class Monkey {
  public:

@@ -24,6 +24,7 @@
 #include "app/targets.h"
 #include "app/tokens.h"
 #include "engine/format.h"
+#include "game/progress/keys.h"
 
 namespace rl::app {
 
@@ -132,8 +133,8 @@ class Recorder {
     Engine& e = s_.engine();
     if (!e.activeSceneName().empty()) *file_ << "expect scene " << e.activeSceneName() << "\n";
     ProgressStore& store = e.store();
-    *file_ << "expect pref TotalCoins == " << store.getInt("TotalCoins") << "\n";
-    *file_ << "expect pref TotalGems == " << store.getInt("TotalGems") << "\n";
+    *file_ << "expect pref TotalCoins == " << store.getInt(game::keys::TotalCoins) << "\n";
+    *file_ << "expect pref TotalGems == " << store.getInt(game::keys::TotalGems) << "\n";
     // The level counts: the career's under the name the settings asset gives it, the others by name.
     try {
       *file_ << "expect pref @_unlockedLevelNo == " << store.getInt(resolveKey(e, "@_unlockedLevelNo"))

@@ -11,6 +11,7 @@
 #include "engine/physics.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace rl::app {
 
@@ -252,8 +253,9 @@ std::string buildSnapshot(Session& s, StatusBoard& board, const LoopFigures& f) 
   j["running"] = f.running;
   j["quit"] = e.platform.quitRequested();
   j["fault"] = f.fault;
-  j["hud"] = {
-      {"status", board.line(e)}, {"coins", store.getInt("TotalCoins")}, {"gems", store.getInt("TotalGems")}};
+  j["hud"] = {{"status", board.line(e)},
+              {"coins", store.getInt(game::keys::TotalCoins)},
+              {"gems", store.getInt(game::keys::TotalGems)}};
   j["ui"] = uiJson(e);
   j["world"] = worldJson(e);
   return j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -4,6 +4,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void PlavoRewardedVideo::ShowRewardedVideo() {
 void PlavoRewardedVideo::RewardAfterAd() {
   if (Index == 0) {
     auto& store = rl::engine().store();
-    const std::string total = rl::plainInt(store.addInt("TotalCoins", 1000));
+    const std::string total = rl::plainInt(store.addInt(keys::TotalCoins, 1000));
     for (const auto* t : {&coinsText, &coinsText1, &coinsText2, &coinsText3})
       if (rl::Text* text = t->get()) text->text = total;
   }

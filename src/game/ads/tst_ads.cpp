@@ -2,13 +2,14 @@
 
 #include "engine/reflect.h"
 #include "game/ads/device_text.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
 void tstAds::awake() {
   auto& store = rl::engine().store();
-  store.setInt("CanCallAds", IsValidSDK() ? 1 : 0);
-  rl::engine().platform.log.info("CanCallAds = " + std::to_string(store.getInt("CanCallAds")));
+  store.setInt(keys::CanCallAds, IsValidSDK() ? 1 : 0);
+  rl::engine().platform.log.info("CanCallAds = " + std::to_string(store.getInt(keys::CanCallAds)));
 }
 
 bool tstAds::IsValidSDK() const {

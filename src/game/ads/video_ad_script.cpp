@@ -1,6 +1,7 @@
 #include "game/ads/video_ad_script.h"
 
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ void VideoAd_Script::onEnable() {
 }
 
 void VideoAd_Script::give_reward() {
-  rl::engine().store().addInt("TotalCoins", 1000);
+  rl::engine().store().addInt(keys::TotalCoins, 1000);
 }
 
 // There is no video behind the placeholder: nothing to show, nothing to check.

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 #include "kits/weapons/weapons.h"
 
 namespace game {
@@ -32,18 +33,18 @@ void imagefiller::update() {
   _fire = false;
   _ref = false;
   e.platform.log.info("yes");
-  e.store().setFloat("_counter", 10.f);
+  e.store().setFloat(keys::_counter, 10.f);
 }
 
 void imagefiller::Launch(rl::Image* gauge) {
   auto& e = rl::engine();
   auto& s = e.store();
-  const float left = s.getFloat("_counter") - e.time.deltaTime;
-  s.setFloat("_counter", left);
+  const float left = s.getFloat(keys::_counter) - e.time.deltaTime;
+  s.setFloat(keys::_counter, left);
   if (left > 0) return;
   if (gauge) gauge->fillAmount = 0;
   if (rl::AudioSource* w = _warn.get(); w && !w->isPlaying()) w->play();
-  s.setFloat("_counter", 0.f);
+  s.setFloat(keys::_counter, 0.f);
   _ref = true;
 }
 

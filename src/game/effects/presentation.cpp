@@ -8,6 +8,7 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -126,7 +127,7 @@ void PlayerVictoryAnimation::onEnable() {
 // ---- materials
 
 void ChangeMaterial::awake() {
-  const int i = rl::engine().store().getInt("selectedMode");
+  const int i = rl::engine().store().getInt(keys::selectedMode);
   rl::Material* m = mats.get();
   if (!m) return;
   if (i < 0 || size_t(i) >= _sp.size()) {

@@ -10,6 +10,7 @@
 #include "game/flying/plane_wrapper_script.h"
 #include "game/flying/unset_references.h"
 #include "game/frontend/loading_manager.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/aeroplane_user_control.h"
@@ -43,7 +44,7 @@ void setTimeScale(float s) {
 }
 
 bool bannerSwitchOn() {
-  return store().getInt("ShowAdsNow") == 1;
+  return store().getInt(keys::ShowAdsNow) == 1;
 }
 
 // The sky table: which entry of skys a stored level puts up, or 0 for the scene's own sky.
@@ -91,11 +92,11 @@ std::string levelText(int level) {
 void FlyingModeManager::awake() {
   // Car is the plane of the level, set when it starts.
   ReportUnsetReferences(*this, {"Car"});
-  store().setInt("FlyingMode", 1);
+  store().setInt(keys::FlyingMode, 1);
   inst = this;
   setTimeScale(1);
   // Chosen from the level as stored, before start() brings a level past the last one back in range.
-  setSkyFor(store().getInt("SelectedFlyingLevel"));
+  setSkyFor(store().getInt(keys::SelectedFlyingLevel));
 }
 
 void FlyingModeManager::setSkyFor(int storedLevel) {
@@ -110,20 +111,20 @@ void FlyingModeManager::setSkyFor(int storedLevel) {
 }
 
 int FlyingModeManager::level() const {
-  const int n = store().getInt("SelectedFlyingLevel");
+  const int n = store().getInt(keys::SelectedFlyingLevel);
   return n >= 0 && size_t(n) < Levels.size() ? n : 0;
 }
 
 int FlyingModeManager::plane() const {
-  const int n = store().getInt("FlyingModeCar");
+  const int n = store().getInt(keys::FlyingModeCar);
   return n >= 0 && size_t(n) < Cars.size() ? n : 0;
 }
 
 void FlyingModeManager::start() {
-  int stored = store().getInt("SelectedFlyingLevel");
+  int stored = store().getInt(keys::SelectedFlyingLevel);
   if (stored > 14) {
     stored -= 14;
-    store().setInt("SelectedFlyingLevel", stored);
+    store().setInt(keys::SelectedFlyingLevel, stored);
   }
   if (stored < 0 || size_t(stored) >= Levels.size() || !Levels[size_t(stored)]) {
     // A level the scene does not have (a damaged save): the first level is played and stored, so
@@ -131,10 +132,10 @@ void FlyingModeManager::start() {
     log().error("FlyingModeManager: \"SelectedFlyingLevel\" " + rl::plainInt(stored) +
                 " names no level of the " + rl::plainInt(int(Levels.size())) +
                 " in Levels; level 1 is played");
-    store().setInt("SelectedFlyingLevel", 0);
+    store().setInt(keys::SelectedFlyingLevel, 0);
   }
   const int lvl = level();
-  const int car = store().getInt("FlyingModeCar");
+  const int car = store().getInt(keys::FlyingModeCar);
   if (car < 0 || size_t(car) >= Cars.size())
     log().error("FlyingModeManager: \"FlyingModeCar\" " + rl::plainInt(car) + " names no plane of the " +
                 rl::plainInt(int(Cars.size())) + " in Cars; the first plane flies");
@@ -272,8 +273,8 @@ rl::Routine FlyingModeManager::GameOver(bool result) {
   SetShown(WinDial, true);
   play(Win);
   SetShown(cutscene, false);
-  if (store().getInt("UnlockedFlyingLevels") == store().getInt("SelectedFlyingLevel"))
-    store().setInt("UnlockedFlyingLevels", store().getInt("UnlockedFlyingLevels") + 1);
+  if (store().getInt(keys::UnlockedFlyingLevels) == store().getInt(keys::SelectedFlyingLevel))
+    store().setInt(keys::UnlockedFlyingLevels, store().getInt(keys::UnlockedFlyingLevels) + 1);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Velmora Level " + levelText(lvl) + " Won");
   setTimeScale(0);
 }
@@ -347,17 +348,17 @@ void FlyingModeManager::Menu() {
 }
 
 void FlyingModeManager::Menu1() {
-  store().setInt("SelectedFlyingLevel", 0);
+  store().setInt(keys::SelectedFlyingLevel, 0);
   Menu();
 }
 
 void FlyingModeManager::NextLevel() {
   setListenerVolume(1);
-  const int selected = store().getInt("SelectedFlyingLevel");
-  if (selected == store().getInt("UnlockedFlyingLevels"))
-    store().setInt("UnlockedFlyingLevels", selected + 1);
-  store().setInt("SelectedFlyingLevel", selected + 1);
-  store().setInt("ShowLevelFlyMode", 1);
+  const int selected = store().getInt(keys::SelectedFlyingLevel);
+  if (selected == store().getInt(keys::UnlockedFlyingLevels))
+    store().setInt(keys::UnlockedFlyingLevels, selected + 1);
+  store().setInt(keys::SelectedFlyingLevel, selected + 1);
+  store().setInt(keys::ShowLevelFlyMode, 1);
   SetShown(Loading_obj, true);
   engine().loadScene("MainMenu");
 }

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 #include "game/flying/flying_mode_manager.h"
 #include "game/flying/unset_references.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void LevelsHandling::nextCheckpoint(int index) {
   setText(&FlyingModeManager::CurrentCheckpoints, rl::plainInt(index));
   if (rl::AudioSource* s = chkL.get()) s->play();
   currentCHK = index;
-  if (engine().store().getInt("SelectedFlyingLevel") == kPlanetLevel) SetShown(Planet, false);
+  if (engine().store().getInt(keys::SelectedFlyingLevel) == kPlanetLevel) SetShown(Planet, false);
 }
 
 void LevelsHandling::TimerDown() {

@@ -1,6 +1,7 @@
 #include "game/frontend/consent_script.h"
 
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -8,7 +9,7 @@ namespace game {
 void ConsentScript::start() {
   engine().module<rl::kits::Analytics>().initialize();
   dialog = gameObject()->child(0);
-  if (engine().store().getInt("IsFirstTime") != 0) {
+  if (engine().store().getInt(keys::IsFirstTime) != 0) {
     No();
   } else if (rl::GameObject* d = dialog.get()) {
     d->setActive(true);
@@ -16,7 +17,7 @@ void ConsentScript::start() {
 }
 
 void ConsentScript::Yes() {
-  engine().store().setInt("IsFirstTime", 1);
+  engine().store().setInt(keys::IsFirstTime, 1);
   engine().loadScene(nextSceneIndex);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
+#include "game/progress/keys.h"
 #include "kits/dailyrewards/daily_rewards.h"
 
 namespace game {
@@ -55,8 +56,8 @@ void CustomDailyReward::SetStartDate() {
   auto& e = rl::engine();
   auto& s = e.store();
   const std::int64_t now = e.platform.clock.now();
-  if (s.hasKey(kDateKey)) {
-    const std::string text = s.getString(kDateKey);
+  if (s.hasKey(keys::DateInitialized)) {
+    const std::string text = s.getString(keys::DateInitialized);
     if (auto parsed = rl::Clock::parseDefaultText(text)) {
       shared().startDate = *parsed;
       log().info("Starting Date is set : " + rl::Clock::formatDefaultText(shared().startDate));
@@ -66,15 +67,15 @@ void CustomDailyReward::SetStartDate() {
     // A start date the platform cannot read back (another culture wrote it, or it was edited): the
     // calendar starts again from now. The unreadable text is kept beside it, and the days already
     // given stay marked, so no reward is given twice.
-    s.setString(kUnreadableDateKey, text);
-    log().error("CustomDailyReward: \"" + std::string(kDateKey) + "\" holds \"" + text +
+    s.setString(keys::DateInitializedUnreadable, text);
+    log().error("CustomDailyReward: \"" + std::string(keys::DateInitialized) + "\" holds \"" + text +
                 "\", which is not a date; the calendar starts again from now (the old text is kept under \"" +
-                kUnreadableDateKey + "\")");
+                keys::DateInitializedUnreadable + "\")");
   }
   shared().startDate = now;
   const std::string text = rl::Clock::formatDefaultText(shared().startDate);
   log().info("Starting Date get : " + text);
-  s.setString(kDateKey, text);
+  s.setString(keys::DateInitialized, text);
   CheckForDay();
 }
 
@@ -133,7 +134,7 @@ void CustomDailyReward::GiveReward(int day) {
   if (cal && cal->handOut(day) > 0)
     // The menu's own counter shows the new balance at once rather than at the next menu start.
     if (MainMenuScript* menu = MainMenuScript::instance.get())
-      if (rl::Text* t = menu->CurrencyText.get()) t->text = rl::plainInt(e.store().getInt("TotalCoins"));
+      if (rl::Text* t = menu->CurrencyText.get()) t->text = rl::plainInt(e.store().getInt(keys::TotalCoins));
 }
 
 void CustomDailyReward::Advanced_One_Day() {

@@ -27,8 +27,6 @@ class CustomReward : public rl::Component {
 
 class CustomDailyReward : public rl::Component {
  public:
-  static constexpr const char* kDateKey = "DateInitialized";
-  static constexpr const char* kUnreadableDateKey = "DateInitializedUnreadable";
   static constexpr std::int64_t kDay = 24 * 60 * 60;
 
   std::vector<rl::Ref<CustomReward>> rewards;  // index = day from 0

@@ -5,6 +5,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/effects/shine_effect.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ rl::Ref<LevelSelection> LevelSelection::instance;
 
 void LevelSelection::start() {
   auto& e = rl::engine();
-  unlocklevels = e.store().getInt("LevelsDone");
+  unlocklevels = e.store().getInt(keys::LevelsDone);
   // Button 0 always opens: the count reads 0 until something writes it.
   const int last = std::min<int>(unlocklevels, int(levelBtns.size()) - 1);
   for (int i = 0; i <= last; ++i) {
@@ -28,7 +29,7 @@ void LevelSelection::start() {
 }
 
 void LevelSelection::SelectLevel(int n) {
-  rl::engine().store().setInt("CurrentLevel", n);
+  rl::engine().store().setInt(keys::CurrentLevel, n);
 }
 
 void LevelSelection::BackToMenu() {

@@ -3,6 +3,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -123,21 +124,21 @@ void MainMenuScript::PurchaseCar() {
                 std::to_string(counter1) + " (" + std::to_string(Carprice.size()) + " entries)");
     return;
   }
-  const int coins = store().getInt("TotalCoins");
+  const int coins = store().getInt(keys::TotalCoins);
   if (coins < *price) {
     show(notEnoughCoins1, true);
     return;
   }
   _playerPrefsController* d = data("PurchaseCar");
   if (!d) return;  // without the key names the purchase could not be kept
-  store().setInt("TotalCoins", coins - *price);
+  store().setInt(keys::TotalCoins, coins - *price);
   d->setplayerpPrefString(d->car + std::to_string(counter1), "true");
   showCoins(coinstextbs);
   _checkCarLockedUnLocked();
 }
 
 void MainMenuScript::selectGun() {
-  store().setInt("NewFreeModeBike", counter);
+  store().setInt(keys::NewFreeModeBike, counter);
   setDataInt(&_playerPrefsController::selectedGun, counter, "selectGun");
   showCoins(coinstextbs);
 
@@ -146,10 +147,10 @@ void MainMenuScript::selectGun() {
     rl::Ref<rl::GameObject> MainMenuScript::*list;
     bool ramp;  // ramp and hurdle load through Loadingrm, career and time trial through Loadingtt
   };
-  static const Flow flows[] = {{"ShowLevelCareer", &MainMenuScript::LevelSelection, false},
-                               {"ShowLevelTimeTrial", &MainMenuScript::LevelSelectionTT, false},
-                               {"ShowLevelRampMode", &MainMenuScript::LevelSelectionRM, true},
-                               {"ShowLevelHurdleMode", &MainMenuScript::LevelSelectionHM, true}};
+  static const Flow flows[] = {{keys::ShowLevelCareer, &MainMenuScript::LevelSelection, false},
+                               {keys::ShowLevelTimeTrial, &MainMenuScript::LevelSelectionTT, false},
+                               {keys::ShowLevelRampMode, &MainMenuScript::LevelSelectionRM, true},
+                               {keys::ShowLevelHurdleMode, &MainMenuScript::LevelSelectionHM, true}};
   bool started = false;
   for (const Flow& f : flows) {
     if (store().getInt(f.flag) != 1) continue;
@@ -174,7 +175,7 @@ void MainMenuScript::selectGun() {
 }
 
 void MainMenuScript::selectFlyCar() {
-  store().setInt("FlyingModeCar", counter1);
+  store().setInt(keys::FlyingModeCar, counter1);
   show(_loading, true);
   startLoad("Loadingfly", Loadingfly("GamePlayFly"));
   showCoins(coinstextbs);
@@ -200,16 +201,16 @@ void MainMenuScript::onCar() {
 
 void MainMenuScript::backToMain() {
   // The hurdle flow is left as it was: the hurdle list keeps its own return flag.
-  store().setInt("ShowLevelCareer", 0);
-  store().setInt("ShowLevelTimeTrial", 0);
-  store().setInt("ShowLevelRampMode", 0);
+  store().setInt(keys::ShowLevelCareer, 0);
+  store().setInt(keys::ShowLevelTimeTrial, 0);
+  store().setInt(keys::ShowLevelRampMode, 0);
   show(BikeSelection, false);
   show(modeselectuin, false);
   show(MainMenu, true);
 }
 
 void MainMenuScript::BackToMain() {
-  store().setInt("ShowLevelFlyMode", 0);
+  store().setInt(keys::ShowLevelFlyMode, 0);
   if (rl::GameObject* g = entry(FlyingCars, 0, "FlyingCars")) g->setActive(false);
   if (rl::GameObject* g = entry(_guns, 0, "_guns")) g->setActive(true);
   show(MainMenu, true);
@@ -259,12 +260,12 @@ void MainMenuScript::onTire1ClickChangeRim(int t) {
 }
 
 void MainMenuScript::buyWithGems(int price, const rl::Ref<rl::GameObject>& buyButton) {
-  const int gems = store().getInt("TotalGems");
+  const int gems = store().getInt(keys::TotalGems);
   if (gems < price) {
     show(notEnoughCoins1, true);
     return;
   }
-  store().setInt("TotalGems", gems - price);
+  store().setInt(keys::TotalGems, gems - price);
   show(buyButton, false);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/format.h"
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -42,15 +43,15 @@ using M = MainMenuScript;
   { name, &M::container, #container, &M::highlights, #highlights, &M::confirm, unlocked, selected, oneBased }
 
 const M::LevelList M::kTimeTrialList = LIST("time trial", _Levelstt, hoverImg1, PlayButtontt,
-                                            "UnlockedLevelNott", "SelectedLevelNoTimeTrial", true);
-const M::LevelList M::kRampList =
-    LIST("ramp", _LevelsRm, hoverImg2, PlayButtonrm, "UnlockedLevelNoRm", "SelectedLevelNoRamp", true);
-const M::LevelList M::kFlyingList =
-    LIST("flying", _Levelsfm, hoverImg3, PlayButtonfly, "UnlockedFlyingLevels", "SelectedFlyingLevel", false);
+                                            keys::UnlockedLevelNott, keys::SelectedLevelNoTimeTrial, true);
+const M::LevelList M::kRampList = LIST("ramp", _LevelsRm, hoverImg2, PlayButtonrm, keys::UnlockedLevelNoRm,
+                                       keys::SelectedLevelNoRamp, true);
+const M::LevelList M::kFlyingList = LIST("flying", _Levelsfm, hoverImg3, PlayButtonfly,
+                                         keys::UnlockedFlyingLevels, keys::SelectedFlyingLevel, false);
 const M::LevelList M::kFreeRideList = LIST("free ride", _LevelsFree, hoverImg4, PlayButtonfree,
-                                           "UnlockedLevelFreeMode", "LevelsNewFreeMode", false);
+                                           keys::UnlockedLevelFreeMode, keys::LevelsNewFreeMode, false);
 const M::LevelList M::kHurdleList = LIST("hurdle", _LevelsHm, hoverImg5, PlayButtonHurdle,
-                                         "UnlockedLevelHurdleMode", "LevelsHurdleMode", false);
+                                         keys::UnlockedLevelHurdleMode, keys::LevelsHurdleMode, false);
 #undef LIST
 
 // ---------------------------------------------------------------------------------------------
@@ -87,11 +88,11 @@ void MainMenuScript::_activeLevelSelectiontt() {
 
 void MainMenuScript::_activeLevelSelectionrm() {
   refreshList(kRampList);
-  log().error("Mode flags at the ramp list: LevelMode " + rl::plainInt(store().getInt("LevelMode")) +
-              ", TimeTrialMode " + rl::plainInt(store().getInt("TimeTrialMode")) + ", RampMode " +
-              rl::plainInt(store().getInt("RampMode")) + ", HurdleMode " +
-              rl::plainInt(store().getInt("HurdleMode")) + ", FreeMode " +
-              rl::plainInt(store().getInt("FreeMode")));
+  log().error("Mode flags at the ramp list: LevelMode " + rl::plainInt(store().getInt(keys::LevelMode)) +
+              ", TimeTrialMode " + rl::plainInt(store().getInt(keys::TimeTrialMode)) + ", RampMode " +
+              rl::plainInt(store().getInt(keys::RampMode)) + ", HurdleMode " +
+              rl::plainInt(store().getInt(keys::HurdleMode)) + ", FreeMode " +
+              rl::plainInt(store().getInt(keys::FreeMode)));
 }
 
 void MainMenuScript::_activeLevelSelectionfly() {
@@ -134,7 +135,7 @@ void MainMenuScript::_selectThelevel(int level) {
                     std::to_string(s) + " (" + std::to_string(_levelsDescription.size()) + " entries)");
   }
   show(_selectLevelButton, true);
-  store().setInt("LevelMode", 0);
+  store().setInt(keys::LevelMode, 0);
 }
 
 void MainMenuScript::selectInList(const LevelList& l, int level) {
@@ -168,18 +169,20 @@ void MainMenuScript::_selectThelevelHurdleMode(int level) {
 }
 
 void MainMenuScript::setInteractabletrueforunlockedlevels() {
-  show(PlayButtontt, store().getInt("UnlockedLevelNott") >= store().getInt("SelectedLevelNoTimeTrial"));
+  show(PlayButtontt,
+       store().getInt(keys::UnlockedLevelNott) >= store().getInt(keys::SelectedLevelNoTimeTrial));
 }
 
 void MainMenuScript::setInteractabletrueforunlockedFlylevels() {
-  show(PlayButtonfly, store().getInt("UnlockedFlyingLevels") >= store().getInt("SelectedFlyingLevel"));
+  show(PlayButtonfly,
+       store().getInt(keys::UnlockedFlyingLevels) >= store().getInt(keys::SelectedFlyingLevel));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Confirming a level
 
 void MainMenuScript::selectMissionLevelMoveTonxt() {
-  store().setInt("ShowLevelCareer", 1);
+  store().setInt(keys::ShowLevelCareer, 1);
   setModeFlags(0, 0, 0, 0, 0);
   setDataInt(&_playerPrefsController::_selectedLevelNo,
              dataInt(&_playerPrefsController::_selectLevelNo, "selectMissionLevelMoveTonxt"),
@@ -191,7 +194,7 @@ void MainMenuScript::selectMissionLevelMoveTonxt() {
 }
 
 void MainMenuScript::OnClickPlayFromNewTimeTrial() {
-  store().setInt("ShowLevelTimeTrial", 1);
+  store().setInt(keys::ShowLevelTimeTrial, 1);
   setModeFlags(0, 1, 0, 0, 0);
   show(LevelSelectionTT, false);
   show(BikeSelection, true);
@@ -200,7 +203,7 @@ void MainMenuScript::OnClickPlayFromNewTimeTrial() {
 }
 
 void MainMenuScript::OnClickPlayFromNewRampMode() {
-  store().setInt("ShowLevelRampMode", 1);
+  store().setInt(keys::ShowLevelRampMode, 1);
   setModeFlags(0, 0, 1, 0, 0);
   show(LevelSelectionRM, false);
   show(BikeSelection, true);
@@ -209,7 +212,7 @@ void MainMenuScript::OnClickPlayFromNewRampMode() {
 }
 
 void MainMenuScript::OnClickPlayFromNewHurdleMode() {
-  store().setInt("ShowLevelHurdleMode", 1);
+  store().setInt(keys::ShowLevelHurdleMode, 1);
   setModeFlags(0, 0, 0, 1, 0);
   show(LevelSelectionHM, false);
   show(BikeSelection, true);
@@ -218,8 +221,8 @@ void MainMenuScript::OnClickPlayFromNewHurdleMode() {
 }
 
 void MainMenuScript::OnClickPlayFromNewFlyMode() {
-  store().setInt("ShowLevelFlyMode", 1);
-  store().setInt("FlyingMode", 1);
+  store().setInt(keys::ShowLevelFlyMode, 1);
+  store().setInt(keys::FlyingMode, 1);
   show(LevelSelectionFly, false);
   show(FlyBikeSelection, true);
   showCoins(coinsrm);
@@ -246,7 +249,7 @@ void MainMenuScript::OnClickPlayFromRamp() {
 }
 
 void MainMenuScript::OnClickPlayFromHurdle() {
-  store().setInt("HurdleMode", 1);
+  store().setInt(keys::HurdleMode, 1);
   show(_loading, true);
   startLoad("Loading", Loading("GamePlay"));
 }
@@ -257,7 +260,7 @@ void MainMenuScript::OnClickPlayFlyMode() {
 }
 
 void MainMenuScript::NextBike() {
-  store().setInt("ShowLevelCareer", 1);
+  store().setInt(keys::ShowLevelCareer, 1);
   setDataInt(&_playerPrefsController::_selectedLevelNo,
              dataInt(&_playerPrefsController::_selectedLevelNo, "NextBike") + 1, "NextBike");
 }

@@ -6,6 +6,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -32,11 +33,11 @@ void MainMenuScript::show(const rl::Ref<rl::GameObject>& obj, bool on) {
 }
 
 void MainMenuScript::showCoins(const rl::Ref<rl::Text>& text) {
-  if (rl::Text* t = text.get()) t->text = rl::plainInt(store().getInt("TotalCoins"));
+  if (rl::Text* t = text.get()) t->text = rl::plainInt(store().getInt(keys::TotalCoins));
 }
 
 void MainMenuScript::showGems(const rl::Ref<rl::Text>& text) {
-  if (rl::Text* t = text.get()) t->text = rl::plainInt(store().getInt("TotalGems"));
+  if (rl::Text* t = text.get()) t->text = rl::plainInt(store().getInt(keys::TotalGems));
 }
 
 rl::GameObject* MainMenuScript::entry(const std::vector<rl::Ref<rl::GameObject>>& list, int i,
@@ -60,11 +61,11 @@ void MainMenuScript::hideAll(const std::vector<rl::Ref<rl::GameObject>>& list) {
 }
 
 void MainMenuScript::setModeFlags(int level, int timeTrial, int ramp, int hurdle, int freeRide) {
-  store().setInt("LevelMode", level);
-  store().setInt("TimeTrialMode", timeTrial);
-  store().setInt("RampMode", ramp);
-  store().setInt("HurdleMode", hurdle);
-  store().setInt("FreeMode", freeRide);
+  store().setInt(keys::LevelMode, level);
+  store().setInt(keys::TimeTrialMode, timeTrial);
+  store().setInt(keys::RampMode, ramp);
+  store().setInt(keys::HurdleMode, hurdle);
+  store().setInt(keys::FreeMode, freeRide);
 }
 
 void MainMenuScript::startLoad(const char* routine, rl::Routine r) {
@@ -105,9 +106,10 @@ void MainMenuScript::awake() {
   showCoins(CurrencyText);
   // A menu visit starts with no ground mode chosen; the multiplayer and flying flags are left as the
   // last scene wrote them.
-  for (const char* key : {"selectedCar", "FreeMode", "TimeTrialMode", "HurdleMode", "RampMode"})
+  for (const char* key :
+       {"selectedCar", keys::FreeMode, keys::TimeTrialMode, keys::HurdleMode, keys::RampMode})
     store().setInt(key, 0);
-  log().error("FLying Mode Pref" + rl::plainInt(store().getInt("FlyingMode")));
+  log().error("FLying Mode Pref" + rl::plainInt(store().getInt(keys::FlyingMode)));
   UnlockMode();
 }
 
@@ -132,11 +134,11 @@ void MainMenuScript::start() {
   _activeLevelSelectionHurdle();
 
   _selectThelevel(dataInt(&_playerPrefsController::_selectedLevelNo, "start"));
-  _selectThelevelTimeTrial(store().getInt("SelectedLevelNoTimeTrial"));
-  _selectThelevelRamp(store().getInt("SelectedLevelNoRamp"));
-  _selectThelevelFlyMode(store().getInt("SelectedFlyingLevel"));
-  _selectThelevelFreeMode(store().getInt("LevelsNewFreeMode"));
-  _selectThelevelHurdleMode(store().getInt("LevelsHurdleMode"));
+  _selectThelevelTimeTrial(store().getInt(keys::SelectedLevelNoTimeTrial));
+  _selectThelevelRamp(store().getInt(keys::SelectedLevelNoRamp));
+  _selectThelevelFlyMode(store().getInt(keys::SelectedFlyingLevel));
+  _selectThelevelFreeMode(store().getInt(keys::LevelsNewFreeMode));
+  _selectThelevelHurdleMode(store().getInt(keys::LevelsHurdleMode));
 
   myAudio = gameObject()->get<rl::AudioSource>();
 
@@ -144,7 +146,7 @@ void MainMenuScript::start() {
     setDataFloat(&_playerPrefsController::soundsVol, 1.f, "start");
     setDataFloat(&_playerPrefsController::_senstivity, 1.f, "start");
     setDataInt(&_playerPrefsController::firstTime, 1, "start");
-    store().setInt("TotalCoins", 500);  // the starting balance
+    store().setInt(keys::TotalCoins, 500);  // the starting balance
   }
   showCoins(CurrencyText);
 
@@ -163,8 +165,8 @@ void MainMenuScript::start() {
 void MainMenuScript::NextMission() {
   showCoins(coinstextbs);
   showCoins(coinstextlevels);
-  if (store().getInt("ShowLevelCareer") != 1) return;
-  store().setInt("ShowLevelCareer", 0);
+  if (store().getInt(keys::ShowLevelCareer) != 1) return;
+  store().setInt(keys::ShowLevelCareer, 0);
   show(MainMenu, false);
   show(LevelSelection, true);
   show(NextBtn, true);
@@ -174,8 +176,8 @@ void MainMenuScript::NextMission() {
 void MainMenuScript::NextTtMission() {
   showCoins(coinstt);
   show(_loading, false);
-  if (store().getInt("ShowLevelTimeTrial") != 1) return;
-  store().setInt("ShowLevelTimeTrial", 0);
+  if (store().getInt(keys::ShowLevelTimeTrial) != 1) return;
+  store().setInt(keys::ShowLevelTimeTrial, 0);
   show(MainMenu, false);
   show(LevelSelectionTT, true);
   show(NextBtnTT, true);
@@ -186,10 +188,10 @@ void MainMenuScript::NextFlyMission() {
   showCoins(coinstextFM);
   showGems(gemsTextFM);
   show(_loading, false);
-  if (store().getInt("ShowLevelFlyMode") != 1) return;
+  if (store().getInt(keys::ShowLevelFlyMode) != 1) return;
   if (rl::GameObject* plane = entry(FlyingCars, 0, "FlyingCars")) plane->setActive(true);
   if (rl::GameObject* vehicle = entry(_guns, 0, "_guns")) vehicle->setActive(false);
-  store().setInt("ShowLevelFlyMode", 0);
+  store().setInt(keys::ShowLevelFlyMode, 0);
   show(MainMenu, false);
   show(LevelSelectionFly, true);
   show(BikeSelection, false);
@@ -200,8 +202,8 @@ void MainMenuScript::NextFlyMission() {
 void MainMenuScript::NextRmMission() {
   showCoins(coinsrm);
   show(_loading, false);
-  if (store().getInt("ShowLevelRampMode") != 1) return;
-  store().setInt("ShowLevelRampMode", 0);
+  if (store().getInt(keys::ShowLevelRampMode) != 1) return;
+  store().setInt(keys::ShowLevelRampMode, 0);
   show(MainMenu, false);
   show(LevelSelectionRM, true);
   show(NextBtnRM, true);
@@ -210,10 +212,10 @@ void MainMenuScript::NextRmMission() {
 
 void MainMenuScript::NextHurdleMission() {
   show(_loading, false);
-  const int flag = store().getInt("ShowLevelHurdleMode");
+  const int flag = store().getInt(keys::ShowLevelHurdleMode);
   log().info("Pref of Hurdle mode after complete " + rl::plainInt(flag));
   if (flag != 1) return;
-  store().setInt("ShowLevelHurdleMode", 0);
+  store().setInt(keys::ShowLevelHurdleMode, 0);
   show(MainMenu, false);
   show(LevelSelectionHM, true);
   show(NextBtnHM, true);
@@ -221,10 +223,10 @@ void MainMenuScript::NextHurdleMission() {
 }
 
 void MainMenuScript::UnlockMode() {
-  if (store().getInt("UnlockLevelHurdle") == 1) show(ImageForHurdle, false);
-  if (store().getInt("UnlockLevelFree") == 1) show(ImageForFree, false);
-  if (store().getInt("UnlockLevelMulti") == 1) show(ImageForMulti, false);
-  if (store().getInt("UnlockLevelTime") == 1) show(ImageForTime, false);
+  if (store().getInt(keys::UnlockLevelHurdle) == 1) show(ImageForHurdle, false);
+  if (store().getInt(keys::UnlockLevelFree) == 1) show(ImageForFree, false);
+  if (store().getInt(keys::UnlockLevelMulti) == 1) show(ImageForMulti, false);
+  if (store().getInt(keys::UnlockLevelTime) == 1) show(ImageForTime, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,7 +388,7 @@ void MainMenuScript::OnClickRampMode() {
   show(RampLevels, true);
   showCoins(coinsrm);
   setModeFlags(0, 0, 1, 0, 0);
-  log().info("PlayerPref of Ramp " + rl::plainInt(store().getInt("RampMode")));
+  log().info("PlayerPref of Ramp " + rl::plainInt(store().getInt(keys::RampMode)));
   log().info("Enter into Ramp mode");
 }
 
@@ -402,10 +404,10 @@ void MainMenuScript::OnClickFlyMode() {
   show(modeselectuin, false);
   show(FlyLevels, true);
   showCoins(coinsfm);
-  store().setInt("LevelMode", 0);
-  store().setInt("TimeTrialMode", 0);
-  store().setInt("FreeMode", 0);
-  store().setInt("FlyMode", 1);
+  store().setInt(keys::LevelMode, 0);
+  store().setInt(keys::TimeTrialMode, 0);
+  store().setInt(keys::FreeMode, 0);
+  store().setInt(keys::FlyMode, 1);
 }
 
 void MainMenuScript::MultiplayerSelectionActiveTrue() {
@@ -417,10 +419,10 @@ void MainMenuScript::MultiplayerSelectionActiveTrue() {
 
 void MainMenuScript::OnClickFreeMode() {
   // Free ride goes straight into the game with the stored level and the vehicle last chosen.
-  store().setInt("TimeTrialMode", 0);
-  store().setInt("FreeMode", 1);
+  store().setInt(keys::TimeTrialMode, 0);
+  store().setInt(keys::FreeMode, 1);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
-                             "Free Mode " + rl::plainInt(store().getInt("LevelsNewFreeMode")) + " Start");
+                             "Free Mode " + rl::plainInt(store().getInt(keys::LevelsNewFreeMode)) + " Start");
   startLoad("Loadingfm", Loadingfm("GamePlay"));
 }
 
@@ -452,43 +454,43 @@ bool MainMenuScript::raceAlreadyPaid() const {
 
 void MainMenuScript::EasySelectionActiveTrue() {
   if (raceAlreadyPaid()) return;
-  const int coins = store().getInt("TotalCoins");
+  const int coins = store().getInt(keys::TotalCoins);
   if (coins < 1000) {
     show(notEnoughCoins1, true);
     return;
   }
-  store().setInt("TotalCoins", coins - 1000);
+  store().setInt(keys::TotalCoins, coins - 1000);
   if (rl::GameObject* g = entry(playButton, 0, "playButton"))
     if (rl::Button* b = g->get<rl::Button>()) b->interactable = true;
   show(easymode, true);
-  store().setInt("TimeTrialMode", 0);
-  store().setInt("MM", 0);
+  store().setInt(keys::TimeTrialMode, 0);
+  store().setInt(keys::MM, 0);
 }
 
 void MainMenuScript::mediumSelectionActiveTrue() {
   if (raceAlreadyPaid()) return;
-  const int coins = store().getInt("TotalCoins");
+  const int coins = store().getInt(keys::TotalCoins);
   if (coins < 2000) {
     show(notEnoughCoins1, true);
     return;
   }
   show(difficultmode, true);
-  store().setInt("TimeTrialMode", 0);
-  store().setInt("TotalCoins", coins - 2000);
-  store().setInt("MM", 1);
+  store().setInt(keys::TimeTrialMode, 0);
+  store().setInt(keys::TotalCoins, coins - 2000);
+  store().setInt(keys::MM, 1);
 }
 
 void MainMenuScript::hardSelectionActiveTrue() {
   if (raceAlreadyPaid()) return;
-  const int coins = store().getInt("TotalCoins");
+  const int coins = store().getInt(keys::TotalCoins);
   if (coins < 3000) {
     show(notEnoughCoins1, true);
     return;
   }
   show(hardmode, true);
-  store().setInt("TimeTrialMode", 0);
-  store().setInt("TotalCoins", coins - 3000);
-  store().setInt("MM", 2);
+  store().setInt(keys::TimeTrialMode, 0);
+  store().setInt(keys::TotalCoins, coins - 3000);
+  store().setInt(keys::MM, 2);
 }
 
 void MainMenuScript::loadGamePlay() {
@@ -503,7 +505,7 @@ void MainMenuScript::OnRewardedComplete() {
   if (rl::AudioSource* a = givereward.get()) a->play();
   show(videoIsNotAvailable, false);
   show(videoIsAvailable, false);
-  store().addInt("TotalCoins", 500);
+  store().addInt(keys::TotalCoins, 500);
   showCoins(CurrencyText);
 }
 

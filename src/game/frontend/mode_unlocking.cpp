@@ -1,6 +1,7 @@
 #include "game/frontend/mode_unlocking.h"
 
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 #include "game/progress/player_prefs_controller.h"
 
 namespace game {
@@ -11,14 +12,14 @@ void ModeUnlocking::onEnable() {
   e.platform.log.info("ModeUnlocking Called");
   // Each check stands alone: a result panel of any mode looks at every stored selection.
   if (_playerPrefsController* d = Data.get()) {
-    if (s.getInt(d->_selectedLevelNo) == 5) s.setInt("UnlockLevelMulti", 1);
-    if (s.getInt(d->_selectedLevelNo) == 10) s.setInt("UnlockLevelFree", 1);
+    if (s.getInt(d->_selectedLevelNo) == 5) s.setInt(keys::UnlockLevelMulti, 1);
+    if (s.getInt(d->_selectedLevelNo) == 10) s.setInt(keys::UnlockLevelFree, 1);
   } else {
     e.platform.log.error("ModeUnlocking '" + gameObject()->name() +
                          "': field Data (the settings asset) is not set; the career unlocks are skipped");
   }
-  if (s.getInt("SelectedLevelNoRamp") == 5) s.setInt("UnlockLevelHurdle", 1);
-  if (s.getInt("SelectedFlyingLevel") == 4) s.setInt("UnlockLevelTime", 1);
+  if (s.getInt(keys::SelectedLevelNoRamp) == 5) s.setInt(keys::UnlockLevelHurdle, 1);
+  if (s.getInt(keys::SelectedFlyingLevel) == 4) s.setInt(keys::UnlockLevelTime, 1);
 }
 
 static const auto reg =

@@ -2,16 +2,11 @@
 
 #include "engine/animator.h"
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
 rl::Ref<RateUsScript> RateUsScript::instance;
-
-namespace {
-constexpr const char* kNever = "NeverShowRateUs";
-constexpr const char* kLevel3 = "level3RateUsShown";
-constexpr const char* kLevel6 = "level6RateUsShown";
-}  // namespace
 
 void RateUsScript::awake() {
   if (!instance) instance = this;
@@ -20,8 +15,8 @@ void RateUsScript::awake() {
 void RateUsScript::ShowRateUsPanel(LevelNum o) {
   if (o == LevelNum::none) return;
   auto& s = rl::engine().store();
-  const char* k = o == LevelNum::Level_3 ? kLevel3 : kLevel6;
-  if (s.getInt(kNever) != 0) {
+  const char* k = o == LevelNum::Level_3 ? keys::level3RateUsShown : keys::level6RateUsShown;
+  if (s.getInt(keys::NeverShowRateUs) != 0) {
     if (rateUsPanel) rateUsPanel->setActive(false);
     return;
   }
@@ -39,7 +34,7 @@ void RateUsScript::OnStarsClick(bool fiveStars) {
       e.platform.openUrl(storePageUrl);
   }
   if (thanksPanel) thanksPanel->setActive(true);
-  e.store().setInt(kNever, 1);
+  e.store().setInt(keys::NeverShowRateUs, 1);
   if (rateUsPanel)
     if (auto* anim = rateUsPanel->get<rl::Animator>()) anim->play("Thankyou");
 }
@@ -47,15 +42,15 @@ void RateUsScript::OnStarsClick(bool fiveStars) {
 void RateUsScript::OnLaterBtnClick() {
   auto& s = rl::engine().store();
   // The level-3 occasion goes first, whichever occasion showed the prompt.
-  if (s.getInt(kLevel3) == 0)
-    s.setInt(kLevel3, 1);
-  else if (s.getInt(kLevel6) == 0)
-    s.setInt(kLevel6, 1);
+  if (s.getInt(keys::level3RateUsShown) == 0)
+    s.setInt(keys::level3RateUsShown, 1);
+  else if (s.getInt(keys::level6RateUsShown) == 0)
+    s.setInt(keys::level6RateUsShown, 1);
   if (rateUsPanel) rateUsPanel->setActive(false);
 }
 
 void RateUsScript::OnNeverButtonClick() {
-  rl::engine().store().setInt(kNever, 1);
+  rl::engine().store().setInt(keys::NeverShowRateUs, 1);
   if (rateUsPanel) rateUsPanel->setActive(false);
 }
 

@@ -4,14 +4,13 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
 rl::Ref<UI_Handling> UI_Handling::instance;
 
 namespace {
-constexpr const char* kUnlockedPrefix = "UnlockedLevelsHigh";
-
 void show(rl::GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
@@ -48,8 +47,8 @@ void UI_Handling::showMission() {
 
 void UI_Handling::CheckNextLevel() {
   rl::ProgressStore& s = rl::engine().store();
-  if (s.getInt("UnlockedLevelsHigh0") == 0) s.setInt("UnlockedLevelsHigh0", 1);
-  const bool unlocked = s.getInt(kUnlockedPrefix + std::to_string(CurrentIndex)) != 0;
+  if (s.getInt(keys::UnlockedLevelsHigh0) == 0) s.setInt(keys::UnlockedLevelsHigh0, 1);
+  const bool unlocked = s.getInt(keys::UnlockedLevelsHigh + std::to_string(CurrentIndex)) != 0;
   if (rl::Button* b = CheckLevel.get()) show(b->gameObject(), unlocked);
   if (rl::Image* t = Tranparency.get()) show(t->gameObject(), !unlocked);
 }
@@ -77,7 +76,7 @@ void UI_Handling::Check() {
 }
 
 void UI_Handling::MissionBasedLevels() {
-  rl::engine().store().setInt("SelectedMissionLevel", CurrentIndex);
+  rl::engine().store().setInt(keys::SelectedMissionLevel, CurrentIndex);
   rl::engine().loadScene("HighWaySunny");
 }
 

@@ -3,13 +3,14 @@
 #include "engine/reflect.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gamewin_trigger.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
 void Faillevel::FailLevel() {
   auto& s = rl::engine().store();
   // The count is reset only when a career level starts, so in other modes it runs on across levels.
-  const int falls = s.addInt("Health", 1);
+  const int falls = s.addInt(keys::Health, 1);
   switch (falls) {
     case 1:
       if (HI1) HI1->setActive(false);

@@ -11,6 +11,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/ui_manager.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_controller.h"
 #include "kits/vehicle/vehicle_manager.h"
@@ -192,9 +193,9 @@ void GameManager::onEnable() {
     s->setValue(dataFloat(*this, &_playerPrefsController::_senstivity));
   audio.masterVolume = 1.0f;
 
-  showNumber(currencyText, store().getInt("TotalCoins"));
-  showNumber(coinsText, store().getInt("TotalCoins"));
-  showNumber(gemsText, store().getInt("TotalGems"));
+  showNumber(currencyText, store().getInt(keys::TotalCoins));
+  showNumber(coinsText, store().getInt(keys::TotalCoins));
+  showNumber(gemsText, store().getInt(keys::TotalGems));
 
   myAudio = gameObject()->get<rl::AudioSource>();
   timerRef = gameObject()->get<Timer>();
@@ -212,17 +213,18 @@ void GameManager::update() {
 void GameManager::CheckPlayModes() {
   auto flag = [](const char* key) { return store().getInt(key); };
 
-  if (!(flag("LevelMode") != 0 || flag("HurdleMode") != 0 || flag("RampMode") != 0 ||
-        flag("TimeTrialMode") == 1 || flag("FreeMode") == 1)) {
-    store().setInt("Health", 0);
+  if (!(flag(keys::LevelMode) != 0 || flag(keys::HurdleMode) != 0 || flag(keys::RampMode) != 0 ||
+        flag(keys::TimeTrialMode) == 1 || flag(keys::FreeMode) == 1)) {
+    store().setInt(keys::Health, 0);
     setShown(multiPlayerMode, false);
     setShown(freeModeLevels, false);
-    for (const char* k : {"FreeMode", "TimeTrialMode", "HurdleMode", "RampMode"}) store().setInt(k, 0);
+    for (const char* k : {keys::FreeMode, keys::TimeTrialMode, keys::HurdleMode, keys::RampMode})
+      store().setInt(k, 0);
     SetLevelData();
     return;
   }
 
-  if (flag("LevelMode") == 1) {
+  if (flag(keys::LevelMode) == 1) {
     if (UIManager* ui = uiManager()) ui->DisableAllControls();
     setShown(vhcCanvaslevel, false);
     setShown(gameplay1audio, false);
@@ -237,7 +239,7 @@ void GameManager::CheckPlayModes() {
 
     int opponents = 0;
     const char* difficulty = nullptr;
-    switch (flag("MM")) {
+    switch (flag(keys::MM)) {
       case 0:
         opponents = 1, difficulty = "Medium";
         break;
@@ -252,10 +254,10 @@ void GameManager::CheckPlayModes() {
     }
     // The racing kit reads its settings when its objects are enabled, so they are written before the
     // race content is shown: the kit then always sees this race's settings.
-    store().setString("PlayerVehicle", "1");
-    store().setString("AiDifficulty", difficulty);
-    store().setInt("Opponents", opponents);
-    store().setInt("Laps", 1);
+    store().setString(keys::PlayerVehicle, "1");
+    store().setString(keys::AiDifficulty, difficulty);
+    store().setInt(keys::Opponents, opponents);
+    store().setInt(keys::Laps, 1);
     setShown(multiPlayerMode, true);
     setShown(fxCamera, false);
     setShown(levelMode, false);
@@ -266,25 +268,25 @@ void GameManager::CheckPlayModes() {
     return;
   }
 
-  if (flag("TimeTrialMode") == 1) {
+  if (flag(keys::TimeTrialMode) == 1) {
     setShown(multiPlayerMode, false);
     setShown(timeTrialLevels, true);
-    for (const char* k : {"FreeMode", "HurdleMode", "RampMode"}) store().setInt(k, 0);
+    for (const char* k : {keys::FreeMode, keys::HurdleMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDataTimeTial();
-  } else if (flag("RampMode") == 1) {
+  } else if (flag(keys::RampMode) == 1) {
     setShown(multiPlayerMode, false);
     setShown(RampModeLevels, true);
-    for (const char* k : {"FreeMode", "TimeTrialMode", "HurdleMode"}) store().setInt(k, 0);
+    for (const char* k : {keys::FreeMode, keys::TimeTrialMode, keys::HurdleMode}) store().setInt(k, 0);
     SetLevelDataRampMode();
-  } else if (flag("HurdleMode") == 1) {
+  } else if (flag(keys::HurdleMode) == 1) {
     setShown(multiPlayerMode, false);
     setShown(timeTrialLevels, false);
     setShown(RampModeLevels, false);
     setShown(HurdleLevels, true);
-    for (const char* k : {"FreeMode", "TimeTrialMode", "RampMode"}) store().setInt(k, 0);
+    for (const char* k : {keys::FreeMode, keys::TimeTrialMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDataHurdleMode();
-  } else if (flag("FreeMode") == 1) {
-    for (const char* k : {"HurdleMode", "TimeTrialMode", "RampMode"}) store().setInt(k, 0);
+  } else if (flag(keys::FreeMode) == 1) {
+    for (const char* k : {keys::HurdleMode, keys::TimeTrialMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDatafm();
   }
 }
@@ -322,7 +324,7 @@ void GameManager::SetLevelData() {
 }
 
 void GameManager::SetLevelDataTimeTial() {
-  const int n = store().getInt("SelectedLevelNoTimeTrial");
+  const int n = store().getInt(keys::SelectedLevelNoTimeTrial);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
                              "Time Trial Level " + rl::plainInt(n) + " Start");
   setShown(vhcCanvaslevel, true);
@@ -349,7 +351,7 @@ void GameManager::SetLevelDataTimeTial() {
 }
 
 void GameManager::SetLevelDataRampMode() {
-  const int n = store().getInt("SelectedLevelNoRamp");
+  const int n = store().getInt(keys::SelectedLevelNoRamp);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Ramp Level " + rl::plainInt(n) + " Start");
   setShown(vhcCanvaslevel, true);
   setLivesShown(*this, true);
@@ -368,7 +370,7 @@ void GameManager::SetLevelDataRampMode() {
 }
 
 void GameManager::SetLevelDataHurdleMode() {
-  const int n = store().getInt("LevelsHurdleMode");
+  const int n = store().getInt(keys::LevelsHurdleMode);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
                              "Hurdle Level " + rl::plainInt(n) + " Start");
   setSky(skybox2);
@@ -389,7 +391,7 @@ void GameManager::SetLevelDataHurdleMode() {
 }
 
 void GameManager::SetLevelDatafm() {
-  const int n = store().getInt("LevelsNewFreeMode");
+  const int n = store().getInt(keys::LevelsNewFreeMode);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, "Free Mode   Start");
   setSky(Skybox3);
   setLivesShown(*this, true);
@@ -407,7 +409,7 @@ void GameManager::SetLevelDatafm() {
                                   false,
                                   true,
                                   false};
-  setUpLevel(*this, freeRide, n, store().getInt("NewFreeModeBike"), 300.f);
+  setUpLevel(*this, freeRide, n, store().getInt(keys::NewFreeModeBike), 300.f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,7 +581,7 @@ void GameManager::TurnOFF_All() {
 }
 
 void GameManager::countDownFunction() {
-  if (store().getInt("TimeTrialMode") != 1) return;
+  if (store().getInt(keys::TimeTrialMode) != 1) return;
   GamewinTrigger* finish = rl::engine().findObjectOfType<GamewinTrigger>();
   if (!finish || !finish->countdownStop) return;
 
@@ -625,12 +627,12 @@ void GameManager::UpdateObjectivett() {
     return;
   }
   // Not tied to the current mode: all time-trial levels unlocked hides the button in ramp and hurdle too.
-  if (store().getInt("UnlockedLevelNott") >= 20 || store().getInt("UnlockedLevelNoRm") > 14 ||
-      store().getInt("UnlockedLevelHurdleMode") > 9)
+  if (store().getInt(keys::UnlockedLevelNott) >= 20 || store().getInt(keys::UnlockedLevelNoRm) > 14 ||
+      store().getInt(keys::UnlockedLevelHurdleMode) > 9)
     setShown(ui->Next, false);
 
-  const bool ramp = store().getInt("RampMode") == 1;
-  const bool hurdle = store().getInt("HurdleMode") == 1;
+  const bool ramp = store().getInt(keys::RampMode) == 1;
+  const bool hurdle = store().getInt(keys::HurdleMode) == 1;
   if (!ramp && !hurdle)
     startRoutine("GameOverUItt", ui->GameOverUItt(true, 6.f));
   else if (ramp)

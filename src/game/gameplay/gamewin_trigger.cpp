@@ -3,6 +3,7 @@
 #include "engine/physics.h"
 #include "engine/reflect.h"
 #include "game/gameplay/game_manager.h"
+#include "game/progress/keys.h"
 #include "kits/vehicle/vehicle_controller.h"
 
 namespace game {
@@ -16,16 +17,16 @@ void GamewinTrigger::onTriggerEnter(rl::Collider* other) {
   auto& s = rl::engine().store();
   const bool player = other->gameObject()->tag == "Player";
   const char* end = nullptr;
-  if (player && s.getInt("TimeTrialMode") != 1 && s.getInt("RampMode") == 0 && s.getInt("LevelMode") == 0 &&
-      s.getInt("HurdleMode") == 0)
+  if (player && s.getInt(keys::TimeTrialMode) != 1 && s.getInt(keys::RampMode) == 0 &&
+      s.getInt(keys::LevelMode) == 0 && s.getInt(keys::HurdleMode) == 0)
     end = "EndGame";
-  else if (s.getInt("TimeTrialMode") == 1 && player)
+  else if (s.getInt(keys::TimeTrialMode) == 1 && player)
     end = "EndGame_Time";
-  else if (player && s.getInt("FreeMode") == 1)
+  else if (player && s.getInt(keys::FreeMode) == 1)
     end = "EndGame";
-  else if (player && s.getInt("RampMode") == 1)
+  else if (player && s.getInt(keys::RampMode) == 1)
     end = "EndGame_Time";
-  else if (player && s.getInt("HurdleMode") == 1)
+  else if (player && s.getInt(keys::HurdleMode) == 1)
     end = "EndGame_Time";
   if (!end) return;  // the race's finish is the racing kit's
 
@@ -50,7 +51,7 @@ void GamewinTrigger::EndGame() {
 
 void GamewinTrigger::EndGame_Time() {
   if (victoryEffect) victoryEffect->setActive(true);
-  if (rl::engine().store().getInt("RampMode") != 1) countdownStop = false;
+  if (rl::engine().store().getInt(keys::RampMode) != 1) countdownStop = false;
   if (auto* gm = rl::engine().findObjectOfType<GameManager>()) gm->UpdateObjectivett();
   hideVehicle();
 }

@@ -3,6 +3,7 @@
 #include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -12,11 +13,11 @@ void LevelCompleteStats::start() {
 
   auto& s = rl::engine().store();
   // The flying selection is never cleared, so any flying level ever chosen makes this the small bonus.
-  const bool flying = s.getInt("SelectedFlyingLevel") != 0;
-  s.addInt("TotalCoins", flying ? 100 : 1000);
+  const bool flying = s.getInt(keys::SelectedFlyingLevel) != 0;
+  s.addInt(keys::TotalCoins, flying ? 100 : 1000);
   if (levelCOin_text) levelCOin_text->text = rl::plainInt(flying ? a : b);
 
-  if (s.getInt("Mode") == 0 && CareerReward) CareerReward->setActive(true);
+  if (s.getInt(keys::Mode) == 0 && CareerReward) CareerReward->setActive(true);
 }
 
 static const auto reg = rl::Reflect<LevelCompleteStats, rl::Component>("LevelCompleteStats")

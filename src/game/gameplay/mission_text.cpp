@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void MissionText::onEnable() {
 }
 
 void MissionText::TZ_MissionShow() {
-  const int mission = rl::engine().store().getInt("SelectedMissionLevel");
+  const int mission = rl::engine().store().getInt(keys::SelectedMissionLevel);
   if (mission != 0 && mission != 1) return;
   ++Index;
   show(*this);

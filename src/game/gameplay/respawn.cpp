@@ -2,6 +2,7 @@
 
 #include "engine/physics.h"
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void EnemyCounter::CreateNextEnemy() {
 }
 
 void EnemyCounter::JetCounter() {
-  if (rl::engine().store().getInt("FlyingMode") == 1) rl::engine().destroy(gameObject());
+  if (rl::engine().store().getInt(keys::FlyingMode) == 1) rl::engine().destroy(gameObject());
 }
 
 static const auto reg = rl::Reflect<Respawn, rl::Component>("Respawn");

@@ -2,6 +2,7 @@
 
 #include "engine/reflect.h"
 #include "game/gameplay/game_manager.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ void StarsAnimations::start() {
         "StarsAnimations: no GameManager to read the run's time from; no stars shown");
 
   auto& s = rl::engine().store();
-  if (s.getInt("SelectedLevelNoTimeTrial") >= 20 && nextButton) nextButton->setActive(false);
-  if (s.getInt("FreeMode") == 1) {
+  if (s.getInt(keys::SelectedLevelNoTimeTrial) >= 20 && nextButton) nextButton->setActive(false);
+  if (s.getInt(keys::FreeMode) == 1) {
     // Free ride only goes on to its next level.
     if (nextButton1) nextButton1->setActive(true);
     for (auto* b : {&nextButton2, &Home, &Restart})

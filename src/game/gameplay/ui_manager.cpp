@@ -9,6 +9,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/stars_animations.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -45,8 +46,9 @@ void progression(std::string text) {
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start, std::move(text));
 }
 
-constexpr const char* kReturnFlags[] = {"ShowLevelCareer", "ShowLevelTimeTrial", "ShowLevelRampMode",
-                                        "ShowLevelHurdleMode", "ShowLevelFlyMode"};
+constexpr const char* kReturnFlags[] = {keys::ShowLevelCareer, keys::ShowLevelTimeTrial,
+                                        keys::ShowLevelRampMode, keys::ShowLevelHurdleMode,
+                                        keys::ShowLevelFlyMode};
 
 }  // namespace
 
@@ -122,13 +124,13 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
       n = gm ? gm->levelNo : 0;
       break;
     case Family::TimeTrial:
-      n = store().getInt("SelectedLevelNoTimeTrial");
+      n = store().getInt(keys::SelectedLevelNoTimeTrial);
       break;
     case Family::Ramp:
-      n = store().getInt("SelectedLevelNoRamp");
+      n = store().getInt(keys::SelectedLevelNoRamp);
       break;
     case Family::Hurdle:
-      n = store().getInt("LevelsHurdleMode");
+      n = store().getInt(keys::LevelsHurdleMode);
       break;
   }
   static constexpr const char* kPrefix[] = {"Single Player Level ", "Time Trial Level ", "Ramp Level ",
@@ -157,13 +159,13 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
       reward = gm->levelStats->levelReward;
     else
       logError("the GameManager has no levelStats; no level reward paid");
-    store().addInt("TotalCoins", reward);
+    store().addInt(keys::TotalCoins, reward);
     const rl::Ref<rl::Text>* rewardText[] = {&levelreward, &levelrewardTT, &levelrewardRM, &levelrewardHM};
     setText(*rewardText[int(f)], reward);
-    store().addInt("TotalGems", 50);
+    store().addInt(keys::TotalGems, 50);
     if (gm) {
-      setText(gm->coinsText, store().getInt("TotalCoins"));
-      setText(gm->gemsText, store().getInt("TotalGems"));
+      setText(gm->coinsText, store().getInt(keys::TotalCoins));
+      setText(gm->gemsText, store().getInt(keys::TotalGems));
     }
 
     bool last = false;
@@ -180,18 +182,18 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
         break;
       }
       case Family::TimeTrial:
-        last = store().getInt("UnlockedLevelNott") == 20;
+        last = store().getInt(keys::UnlockedLevelNott) == 20;
         break;
       case Family::Ramp:
-        last = store().getInt("UnlockedLevelNoRm") == 15;
+        last = store().getInt(keys::UnlockedLevelNoRm) == 15;
         break;
       case Family::Hurdle:
-        last = store().getInt("UnlockedLevelHurdleMode") == 10;
+        last = store().getInt(keys::UnlockedLevelHurdleMode) == 10;
         break;
     }
     // The level won may also be the last of its list while the stored count says otherwise (the
     // hurdle count reaches 10 only after its last level is won once): no next level either way.
-    if (rl::GameObject* list = gm && store().getInt("FreeMode") != 1 ? levelList(*gm, f) : nullptr) {
+    if (rl::GameObject* list = gm && store().getInt(keys::FreeMode) != 1 ? levelList(*gm, f) : nullptr) {
       const long count = long(list->childCount());
       last = last || (f == Family::Hurdle ? n >= count - 1 : n >= count);
     }
@@ -261,44 +263,44 @@ void UIManager::UnlockLevel() {
 }
 
 void UIManager::UnlockLeveltt() {
-  if (store().getInt("SelectedLevelNoTimeTrial") == store().getInt("UnlockedLevelNott"))
-    raise("UnlockedLevelNott");
+  if (store().getInt(keys::SelectedLevelNoTimeTrial) == store().getInt(keys::UnlockedLevelNott))
+    raise(keys::UnlockedLevelNott);
 }
 
 void UIManager::UnlockLevelRm() {
-  if (store().getInt("SelectedLevelNoRamp") == store().getInt("UnlockedLevelNoRm"))
-    raise("UnlockedLevelNoRm");
+  if (store().getInt(keys::SelectedLevelNoRamp) == store().getInt(keys::UnlockedLevelNoRm))
+    raise(keys::UnlockedLevelNoRm);
 }
 
 void UIManager::UnlockLevelHm() {
-  if (store().getInt("LevelsHurdleMode") == store().getInt("UnlockedLevelHurdleMode"))
-    raise("UnlockedLevelHurdleMode");
+  if (store().getInt(keys::LevelsHurdleMode) == store().getInt(keys::UnlockedLevelHurdleMode))
+    raise(keys::UnlockedLevelHurdleMode);
 }
 
 // ---- the way on
 
 void UIManager::NextLevel() {
-  if (store().getInt("FreeMode") == 1) {
+  if (store().getInt(keys::FreeMode) == 1) {
     // Free ride goes straight on to its next level, on the next vehicle.
-    if (store().getInt("LevelsNewFreeMode") == store().getInt("UnlockedLevelFreeMode"))
-      raise("UnlockedLevelFreeMode");
-    raise("LevelsNewFreeMode");
-    int bike = store().getInt("NewFreeModeBike") + 1;
+    if (store().getInt(keys::LevelsNewFreeMode) == store().getInt(keys::UnlockedLevelFreeMode))
+      raise(keys::UnlockedLevelFreeMode);
+    raise(keys::LevelsNewFreeMode);
+    int bike = store().getInt(keys::NewFreeModeBike) + 1;
     GameManager* gm = GameManager::instance.get();
     if (!gm) logError("NextLevel: no GameManager; the free-ride vehicle starts over at 0");
     // At or past the end of the list: an index beyond it would leave the next level without a vehicle.
     if (!gm || bike >= int(gm->vehicles.size())) bike = 0;
-    store().setInt("NewFreeModeBike", bike);
+    store().setInt(keys::NewFreeModeBike, bike);
     setActive(LoseDialouge, true, "LoseDialouge");
-    progression("Free Mode level " + std::to_string(store().getInt("LevelsNewFreeMode")) + "Completed");
+    progression("Free Mode level " + std::to_string(store().getInt(keys::LevelsNewFreeMode)) + "Completed");
     // Past the last free-ride level the ride starts over at the first: a number past the list would
     // load a scene with no level and no vehicle, then and at every later start.
     const rl::GameObject* list = gm ? gm->NewfreeModeLevels.get() : nullptr;
-    if (list && store().getInt("LevelsNewFreeMode") >= int(list->childCount()))
-      store().setInt("LevelsNewFreeMode", 0);
+    if (list && store().getInt(keys::LevelsNewFreeMode) >= int(list->childCount()))
+      store().setInt(keys::LevelsNewFreeMode, 0);
     startRoutine("Loading", Loading("GamePlay"));
   } else {
-    setReturnFlags("ShowLevelCareer");
+    setReturnFlags(keys::ShowLevelCareer);
     rl::engine().loadScene("MainMenu");
   }
   setCareerKey(&_playerPrefsController::_selectedLevelNo,
@@ -306,22 +308,22 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::NextLeveltt() {
-  raise("SelectedLevelNoTimeTrial");
-  setReturnFlags("ShowLevelTimeTrial");
+  raise(keys::SelectedLevelNoTimeTrial);
+  setReturnFlags(keys::ShowLevelTimeTrial);
   setActive(LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loadingtt", Loadingtt("MainMenu"));
 }
 
 void UIManager::NextLevelrm() {
-  raise("SelectedLevelNoRamp");
-  setReturnFlags("ShowLevelRampMode");
+  raise(keys::SelectedLevelNoRamp);
+  setReturnFlags(keys::ShowLevelRampMode);
   setActive(LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loadingrm", Loadingrm("MainMenu"));
 }
 
 void UIManager::NextLevelHm() {
-  raise("LevelsHurdleMode");
-  setReturnFlags("ShowLevelHurdleMode");
+  raise(keys::LevelsHurdleMode);
+  setReturnFlags(keys::ShowLevelHurdleMode);
   setActive(LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loading", Loading("MainMenu"));
 }

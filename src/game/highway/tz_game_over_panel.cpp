@@ -6,6 +6,7 @@
 #include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
 #include "kits/highway/highway_properties.h"
@@ -48,7 +49,7 @@ void TZ_GameOverPanel::onEnable() {
     if (TZ_GameOverPanel* panel = self.get())
       panel->startRoutine("DisplayResults", panel->DisplayResults(&p));
   });
-  setLabel(RewardText, "RewardText", rl::plainInt(rl::engine().store().getInt("TotalCoins")));
+  setLabel(RewardText, "RewardText", rl::plainInt(rl::engine().store().getInt(keys::TotalCoins)));
 }
 
 void TZ_GameOverPanel::onDisable() {
@@ -121,12 +122,12 @@ rl::Routine TZ_GameOverPanel::DisplayResults(rl::kits::HighwayPlayer* player) {
   // The sums are whole numbers; they are added to the balances as such, so a large balance loses
   // nothing to single precision.
   rl::ProgressStore& store = rl::engine().store();
-  store.setInt("Currency", addToBalance(store.getInt("Currency"), std::int64_t(m.currency)));
+  store.setInt(keys::Currency, addToBalance(store.getInt(keys::Currency), std::int64_t(m.currency)));
   MONEY = m.money;
-  store.setInt("Coins", addToBalance(store.getInt("Coins"), std::int64_t(MONEY)));
-  store.setInt("TotalCoins", addToBalance(store.getInt("TotalCoins"), kFlatReward));
-  const int reward = addToBalance(store.getInt("Reward2"), kFlatReward);
-  store.setInt("Reward2", reward);
+  store.setInt(keys::Coins, addToBalance(store.getInt(keys::Coins), std::int64_t(MONEY)));
+  store.setInt(keys::TotalCoins, addToBalance(store.getInt(keys::TotalCoins), kFlatReward));
+  const int reward = addToBalance(store.getInt(keys::Reward2), kFlatReward);
+  store.setInt(keys::Reward2, reward);
   setLabel(RewardText, "RewardText", rl::plainInt(reward));
 
   gameObject()->broadcastMessage("Animate");
@@ -138,14 +139,14 @@ rl::Routine TZ_GameOverPanel::DisplayResults(rl::kits::HighwayPlayer* player) {
     UnlockLevels();
   } else {
     if (rl::GameObject* b = NextBtn.get()) b->setActive(false);
-    setLabel(RewardText, "RewardText", rl::plainInt(store.getInt("Reward2")));
+    setLabel(RewardText, "RewardText", rl::plainInt(store.getInt(keys::Reward2)));
   }
 }
 
 void TZ_GameOverPanel::UnlockLevels() {
   rl::ProgressStore& store = rl::engine().store();
-  const std::int64_t next = std::int64_t(store.getInt("SelectedMissionLevel")) + 1;
-  const std::string key = "UnlockedLevelsHigh" + std::to_string(next);
+  const std::int64_t next = std::int64_t(store.getInt(keys::SelectedMissionLevel)) + 1;
+  const std::string key = keys::UnlockedLevelsHigh + std::to_string(next);
   if (store.getInt(key) == 0) store.setInt(key, 1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void show(const rl::Ref<rl::GameObject>& g, bool on) {
 // ---- the set
 
 void avatarControlller::markLast(bool on) {
-  const int k = rl::engine().store().getInt("selectedMode");
+  const int k = rl::engine().store().getInt(keys::selectedMode);
   if (k < 0 || size_t(k) >= _bars.size()) {
     rl::engine().platform.log.warning("avatarControlller: selectedMode " + std::to_string(k) +
                                       " names no bar; no bar ends the row");
@@ -49,12 +50,12 @@ void avatar_barController::onEnable() {
     if (_avatr) _avatr->setEnabled(true);
     if (_flag) _flag->setEnabled(true);
     if (avatarControlller* set = _avatar.get()) {
-      const std::string wanted = s.getString("avatarImg");
+      const std::string wanted = s.getString(keys::avatarImg);
       for (const auto* list : {&set->_avatar, &set->avatar})
         for (const auto& pic : *list)
           if (pic && pic->name() == wanted && _avatr) _avatr->sprite = pic;
     }
-    if (_name) _name->text = s.getString("PlayerName");
+    if (_name) _name->text = s.getString(keys::PlayerName);
     show(_nextObj, true);
     invoke("_activeNext", 1.f);
     return;

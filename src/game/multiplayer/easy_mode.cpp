@@ -10,6 +10,7 @@
 #include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/multiplayer_mode_selection.h"
 #include "game/multiplayer/racer_names.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void EasyMode::UserName(int pName, int randValue) {
   const std::string& name = mm->opponentNamesList[size_t(randValue)];
   if (pName >= 0 && size_t(pName) < PlayerName.size())
     if (rl::Text* t = PlayerName[size_t(pName)].get()) t->text = name;
-  rl::engine().store().setString("OpponentName" + rl::plainInt(pName), name);
+  rl::engine().store().setString(keys::OpponentName + rl::plainInt(pName), name);
 }
 
 float EasyMode::RandomValue() {

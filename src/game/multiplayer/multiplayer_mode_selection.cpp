@@ -6,6 +6,7 @@
 #include "game/multiplayer/easy_mode.h"
 #include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/racer_names.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -54,14 +55,14 @@ void MultiplayerModeSelection::ExpertMode() {
 }
 
 void MultiplayerModeSelection::chooseTier(int tier, int fee) {
-  const int coins = store().getInt("TotalCoins");
+  const int coins = store().getInt(keys::TotalCoins);
   if (coins < fee) {
     show(NoCoinsDialog, true);
     return;
   }
   rl::GameObject* screen = size_t(tier) < ModesScreen.size() ? ModesScreen[size_t(tier)].get() : nullptr;
   if (screen) screen->setActive(true);
-  store().setInt("TotalCoins", coins - fee);
+  store().setInt(keys::TotalCoins, coins - fee);
   if (game::EasyMode* m = screen ? screen->get<game::EasyMode>() : nullptr) {
     if (tier == 0) m->_EasyMode();
     if (tier == 1) m->_MediumMode();
@@ -72,7 +73,7 @@ void MultiplayerModeSelection::chooseTier(int tier, int fee) {
         " has no screen with an EasyMode in ModesScreen; no opponents are drawn");
   }
   show(MultiplayerModeScreen, false);
-  store().setInt("mmMode", tier);
+  store().setInt(keys::mmMode, tier);
 }
 
 void MultiplayerModeSelection::UserName() {
@@ -83,7 +84,7 @@ void MultiplayerModeSelection::UserName() {
   const std::string& name =
       opponentNamesList[size_t(rl::engine().platform.random.range(0, int(opponentNamesList.size())))];
   if (PlayerName) PlayerName->text = name;
-  store().setString("OpponentName", name);
+  store().setString(keys::OpponentName, name);
 }
 
 rl::Routine MultiplayerModeSelection::OpponentPlayerProfile() {

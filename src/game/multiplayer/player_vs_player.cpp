@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -16,8 +17,8 @@ int draw(int lo, int hi) {
 
 void VersusScreen::showPlayerCard() {
   rl::ProgressStore& s = rl::engine().store();
-  if (userName) userName->text = s.getString("UserName");
-  const int avatar = s.getInt("SelectedAvatar");
+  if (userName) userName->text = s.getString(keys::UserName);
+  const int avatar = s.getInt(keys::SelectedAvatar);
   if (avatar < 0 || size_t(avatar) >= avatars.size()) {
     rl::engine().platform.log.warning("Versus screen: SelectedAvatar " + rl::plainInt(avatar) +
                                       " is past the avatar pictures; the player's card shows picture 0");

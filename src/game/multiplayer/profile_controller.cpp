@@ -7,6 +7,7 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -25,16 +26,17 @@ void setInteractable(const rl::Ref<rl::Button>& b, bool on) {
 // ---- racer profile
 
 void ProfileController::awake() {
-  if (store().getInt("_profileImgIndex") == 0) {
-    store().setInt("_profileImgIndex", 1);
+  if (store().getInt(keys::_profileImgIndex) == 0) {
+    store().setInt(keys::_profileImgIndex, 1);
     setInteractable(_right, false);
   }
   LoadValues();
-  time = store().getFloat("_time");
+  time = store().getFloat(keys::_time);
 }
 
 void ProfileController::LoadValues() {
-  if (store().hasKey("PlayerName") && playerName) playerName->setText(store().getString("PlayerName"));
+  if (store().hasKey(keys::PlayerName) && playerName)
+    playerName->setText(store().getString(keys::PlayerName));
 }
 
 void ProfileController::start() {
@@ -46,16 +48,16 @@ void ProfileController::start() {
 }
 
 void ProfileController::SetPlayerNameFromInputField() {
-  if (playerName) store().setString("PlayerName", playerName->text);
+  if (playerName) store().setString(keys::PlayerName, playerName->text);
 }
 
 void ProfileController::onEnable() {
-  store().setInt("FirstTime", 1);
+  store().setInt(keys::FirstTime, 1);
   if (_win) _win->text = "N/A";
   if (_lose) _lose->text = "N/A";
-  if (_total) _total->text = rl::plainInt(store().getInt("_total"));
+  if (_total) _total->text = rl::plainInt(store().getInt(keys::_total));
   if (rl::GameObject* next = _next.get()) {
-    const bool on = store().getInt("singlePlayer") != 1;
+    const bool on = store().getInt(keys::singlePlayer) != 1;
     if (auto* img = next->get<rl::Image>()) img->setEnabled(on);
     if (auto* btn = next->get<rl::Button>()) btn->setEnabled(on);
     if (rl::GameObject* first = next->child(0)) first->setActive(on);
@@ -64,8 +66,8 @@ void ProfileController::onEnable() {
 
 void ProfileController::update() {
   time += rl::engine().time.deltaTime;
-  store().setFloat("_time", time);
-  updateTime(store().getFloat("_time"));
+  store().setFloat(keys::_time, time);
+  updateTime(store().getFloat(keys::_time));
 }
 
 void ProfileController::updateTime(float tim) {
@@ -79,19 +81,19 @@ void ProfileController::updateTime(float tim) {
 }
 
 void ProfileController::_moveNext() {
-  const int i = store().getInt("_profileImgIndex");
+  const int i = store().getInt(keys::_profileImgIndex);
   if (i < 1 || i > 12) return;
   setInteractable(_right, true);
-  store().setInt("_profileImgIndex", i + 1);
+  store().setInt(keys::_profileImgIndex, i + 1);
   if (i + 1 == 13) setInteractable(_left, false);
 }
 
 void ProfileController::_moveBack() {
-  const int i = store().getInt("_profileImgIndex");
+  const int i = store().getInt(keys::_profileImgIndex);
   if (i < 1 || i > 13) return;
   setInteractable(_left, true);
   const int back = i - 1 < 1 ? 1 : i - 1;
-  store().setInt("_profileImgIndex", back);
+  store().setInt(keys::_profileImgIndex, back);
   if (back == 1) setInteractable(_right, false);
 }
 
@@ -105,15 +107,15 @@ rl::Sprite* UserProfileController::picture(int i, const char* what) const {
 }
 
 void UserProfileController::start() {
-  if (!store().hasKey("UserName")) store().setString("UserName", "Player123");
+  if (!store().hasKey(keys::UserName)) store().setString(keys::UserName, "Player123");
   UpdateUserInfo();
 }
 
 void UserProfileController::UpdateUserInfo() {
-  rl::Sprite* pic = picture(store().getInt("SelectedAvatar"), "SelectedAvatar");
+  rl::Sprite* pic = picture(store().getInt(keys::SelectedAvatar), keys::SelectedAvatar);
   for (auto& img : userAvatar)
     if (img) img->sprite = pic;
-  const std::string name = store().getString("UserName");
+  const std::string name = store().getString(keys::UserName);
   for (auto& t : UserName) {
     if (!t) continue;
     t->text = name;
@@ -127,13 +129,13 @@ void UserProfileController::AvatarSelection(int i) {
 }
 
 void UserProfileController::SaveButtonPressed() {
-  store().setInt("SelectedAvatar", SelectedAvatar);
+  store().setInt(keys::SelectedAvatar, SelectedAvatar);
   UpdateUserInfo();
 }
 
 void UserProfileController::OnEndEditString() {
   const std::string name = EditUserName ? EditUserName->text : std::string();
-  store().setString("UserName", name);
+  store().setString(keys::UserName, name);
   log().info("Name is " + name);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/format.h"
 #include "engine/ui.h"
 #include "game/gameplay/game_manager.h"
+#include "game/progress/keys.h"
 #include "kits/analytics/analytics.h"
 #include "kits/racing/race_controller.h"
 
@@ -29,14 +30,14 @@ void RaceRewards::lastLapCompleted(rl::kits::RaceController&, const rl::kits::Ra
 }
 
 void RaceRewards::playerFinished(rl::kits::RaceController&, int rank) {
-  store().setInt("_mypos", rank);
+  store().setInt(keys::_mypos, rank);
 }
 
 void RaceRewards::resultsShown(rl::kits::RaceController& race) {
   if (!race.giveReward) return;
   race.giveReward = false;
-  const int pos = store().getInt("_mypos");
-  const int mm = store().getInt("MM");
+  const int pos = store().getInt(keys::_mypos);
+  const int mm = store().getInt(keys::MM);
   int coins = kConsolationReward;
   const char* logText = nullptr;
   if (pos == 1 && mm == 0) {
@@ -46,7 +47,7 @@ void RaceRewards::resultsShown(rl::kits::RaceController& race) {
   } else if (pos == 1 && mm == 2) {
     coins = 8000, logText = "Difficult Mode Reward";
   }
-  store().addInt("TotalCoins", coins);
+  store().addInt(keys::TotalCoins, coins);
   if (GameManager* gm = GameManager::instance.get())
     if (rl::Text* t = gm->myraceReward.get()) t->text = rl::plainInt(coins);
   if (logText) rl::engine().platform.log.info(logText);

@@ -2,6 +2,7 @@
 
 #include "engine/animator.h"
 #include "engine/reflect.h"
+#include "game/progress/keys.h"
 #include "game/riding/camera_look.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/follow_camera.h"
@@ -35,7 +36,7 @@ const char* BoostWork::PlaneSpinTrigger(int type) {
 }
 
 void BoostWork::start() {
-  if (engine().store().getInt("FlyingMode") == 1) {
+  if (engine().store().getInt(keys::FlyingMode) == 1) {
     auto* own = gameObject()->get<rl::kits::AeroplaneController>();
     if (!planeController) planeController = own;
     if (own) TempSpeed = own->maxEnginePower();

@@ -5,6 +5,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/gameplay/game_manager.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ void CoinPickup::onTriggerEnter(rl::Collider* other) {
   if (coinAnim) coinAnim->setActive(true);
   if (pickupAudio1) pickupAudio1->setActive(true);
   auto& s = rl::engine().store();
-  const int total = s.addInt("TotalCoins", 10);
+  const int total = s.addInt(keys::TotalCoins, 10);
   if (particalc50) particalc50->setActive(true);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->coinsText)
     gm->coinsText->text = rl::plainInt(total);

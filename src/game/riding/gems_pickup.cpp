@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/gameplay/game_manager.h"
+#include "game/progress/keys.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void GemsPickUp::onTriggerEnter(rl::Collider* other) {
   if (gemPickup) gemPickup->setActive(true);
   if (dimondAnim) dimondAnim->setActive(true);
   auto& s = rl::engine().store();
-  const int total = s.addInt("TotalGems", 10);
+  const int total = s.addInt(keys::TotalGems, 10);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->gemsText)
     gm->gemsText->text = rl::formatFixed(total, 0);
   if (auto* mesh = gameObject()->getInChildren<rl::MeshRenderer>()) mesh->setEnabled(false);

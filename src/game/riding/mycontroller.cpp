@@ -6,6 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/render.h"
 #include "game/effects/imagefiller.h"
+#include "game/progress/keys.h"
 #include "kits/highway/highway_gameplay.h"
 
 namespace game {
@@ -37,7 +38,7 @@ void mycontroller::awake() {
 }
 
 void mycontroller::onEnable() {
-  rl::engine().store().setFloat("totlmony", 0);
+  rl::engine().store().setFloat(keys::totlmony, 0);
   _countCars = 0;
   imagefiller::_fire = false;
   // The weapon's kills reach the counter through the highway kit, which owns the guns here.
@@ -60,7 +61,7 @@ void mycontroller::_addNos() {
   _mynos = gather("nos");
   _myClock = gather("clock");
   startRoutine("activeNos", activeNos(0));
-  if (rl::engine().store().getInt("SelectedModeIndex") == 2) startRoutine("activeClock", activeClock(0));
+  if (rl::engine().store().getInt(keys::SelectedModeIndex) == 2) startRoutine("activeClock", activeClock(0));
 }
 
 void mycontroller::_activeFireBtn(bool show) {

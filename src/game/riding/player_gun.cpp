@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
+#include "game/progress/keys.h"
 #include "game/riding/riding_refs.h"
 #include "kits/vehicle/vehicle_dashboard.h"
 
@@ -105,7 +106,7 @@ rl::Ref<Guns> Guns::instance;
 
 void Guns::onEnable() {
   instance = this;
-  const int chosen = engine().store().getInt("selectedGun");
+  const int chosen = engine().store().getInt(keys::selectedGun);
   for (size_t i = 0; i < _guns.size(); ++i)
     if (rl::GameObject* g = _guns[i].get()) g->setActive(int(i) == chosen);
 }
