@@ -9,13 +9,11 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
 namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
 void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list) {
   for (const auto& r : list)
     if (rl::GameObject* g = r.get()) g->setActive(false);

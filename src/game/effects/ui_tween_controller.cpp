@@ -2,18 +2,13 @@
 
 #include "engine/audio.h"
 #include "engine/reflect.h"
+#include "game/support.h"
 #include "kits/tween/tween.h"
 
 namespace game {
 
 using rl::kits::Tweens;
 using C = _mivrenControllerForUi;
-
-namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-}  // namespace
 
 void C::onEnable() {
   switch (_type) {

@@ -11,6 +11,7 @@
 #include "game/flying/unset_references.h"
 #include "game/frontend/loading_manager.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/analytics/analytics.h"
 #include "kits/flight/aeroplane_controller.h"
 #include "kits/flight/aeroplane_user_control.h"
@@ -22,14 +23,6 @@ namespace game {
 rl::Ref<FlyingModeManager> FlyingModeManager::inst;
 
 namespace {
-
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-
 void play(const rl::Ref<rl::AudioSource>& src) {
   if (rl::AudioSource* s = src.get()) s->play();
 }

@@ -8,15 +8,12 @@
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/dailyrewards/daily_rewards.h"
 
 namespace game {
 
 namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-
 struct SharedModule : rl::EngineModule {
   explicit SharedModule(rl::Engine&) {}
   CustomDailyReward::Shared state;
@@ -153,7 +150,6 @@ void CustomDailyReward::OnCloseBtnClick() {
 }
 
 namespace {
-
 // The class-wide values show and are set as text: the date-times as "1/1/2026 12:00:00 PM", the
 // span as whole seconds.
 using Member = std::int64_t CustomDailyReward::Shared::*;

@@ -4,17 +4,11 @@
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
 namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-
 constexpr int kLastGun = 5;  // six ground vehicles
 constexpr int kLastCar = 2;  // three planes
 

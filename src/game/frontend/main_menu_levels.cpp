@@ -3,17 +3,11 @@
 #include "engine/ui.h"
 #include "game/frontend/main_menu_script.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
 namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-
 // Element 1 (decoration) and element 2 (lock marker) of every level button from `first` on.
 void clearMarkers(rl::GameObject* container, size_t first) {
   for (size_t i = first; i < container->childCount(); ++i) {

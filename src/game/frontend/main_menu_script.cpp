@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -14,12 +15,6 @@ namespace game {
 rl::Ref<MainMenuScript> MainMenuScript::instance;
 
 namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
 void setListenerVolume(float v) {
   rl::engine().module<rl::AudioSystem>().masterVolume = v;
 }

@@ -12,6 +12,7 @@
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_controller.h"
 #include "kits/vehicle/vehicle_manager.h"
@@ -21,14 +22,6 @@ namespace game {
 rl::Ref<GameManager> GameManager::instance;
 
 namespace {
-
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-
 void setShown(const rl::Ref<rl::GameObject>& obj, bool on) {
   if (rl::GameObject* g = obj.get()) g->setActive(on);
 }

@@ -10,6 +10,7 @@
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/stars_animations.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/analytics/analytics.h"
 
 namespace game {
@@ -17,11 +18,6 @@ namespace game {
 rl::Ref<UIManager> UIManager::instance;
 
 namespace {
-
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-
 void logError(const std::string& what) {
   rl::engine().platform.log.error("UIManager: " + what);
 }

@@ -7,6 +7,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
 #include "kits/highway/highway_properties.h"
@@ -21,9 +22,6 @@ const rl::kits::HighwayProperties* kitProperties() {
   return g ? g->properties.get() : nullptr;
 }
 
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
 }  // namespace
 
 int TZ_GameOverPanel::totalDistanceMoneyMP() const {

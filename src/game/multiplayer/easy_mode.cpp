@@ -11,14 +11,9 @@
 #include "game/multiplayer/multiplayer_mode_selection.h"
 #include "game/multiplayer/racer_names.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
-
-namespace {
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
-}  // namespace
 
 void EasyMode::_EasyMode() {
   log().info("_Easy");

@@ -7,13 +7,11 @@
 #include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/racer_names.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
 namespace {
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
 void show(const rl::Ref<rl::GameObject>& g, bool on) {
   if (g) g->setActive(on);
 }

@@ -8,16 +8,11 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
 namespace {
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-rl::Log& log() {
-  return rl::engine().platform.log;
-}
 void setInteractable(const rl::Ref<rl::Button>& b, bool on) {
   if (b) b->interactable = on;
 }

@@ -5,16 +5,13 @@
 #include "engine/ui.h"
 #include "game/gameplay/game_manager.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 #include "kits/analytics/analytics.h"
 #include "kits/racing/race_controller.h"
 
 namespace game {
 
 namespace {
-rl::ProgressStore& store() {
-  return rl::engine().store();
-}
-
 RaceRewards hooks;
 const bool registered = (rl::kits::setRaceHooks(&hooks), true);
 }  // namespace
