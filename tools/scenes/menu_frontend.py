@@ -1,9 +1,9 @@
-"""The menu's calendar, level map and presentation: added to the scene of tools/menu_scene.py.
+"""The menu's calendar, level map and presentation: added to "MainMenu".
 
-`decorate(objects, m)` takes the menu scene's object list and the menu generator's module (for its small
-builders) and adds, in place:
+`decorate(objects)` takes the menu scene's object list and adds, in place:
 - the daily reward calendar inside the daily reward panel: 30 day entries, the calendar package's
-  cells (copies of the dAY1..dAY30 templates this module writes to content/prefabs/daily_calendar.json)
+  cells (copies of the dAY1..dAY30 templates of content/prefabs/daily_calendar.json, which
+  calendar_templates() writes)
   and the reward popup;
 - the plain level map, opened from the main panel;
 - the race-settings preset on the multiplayer panel;
@@ -11,12 +11,9 @@ builders) and adds, in place:
 - panel and button tweens and the showroom's small effects.
 """
 import json
-import os
 
-from gameplay_levels import asset, comp, find, obj
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-PREFABS = os.path.join(HERE, "..", "content", "prefabs", "daily_calendar.json")
+from ..build import add_components, asset, bind, comp, find, generated, obj, set_active
+from .menu_widgets import button, panel, text
 
 CANVAS = "/MenuCanvas"
 CALENDAR = f"{CANVAS}/DailyRewardPanel/Calendar"
@@ -47,10 +44,6 @@ def tween(kind, loop="none", ease="linear", target="vector3", time=0.4, delay=0.
     return c
 
 
-def add_components(o, *comps):
-    o.setdefault("components", []).extend(comps)
-
-
 # ---------------------------------------------------------------------------------------------------
 # Daily reward calendar
 
@@ -67,14 +60,14 @@ def day_templates():
     return {"templates": cell}
 
 
-def calendar(m):
+def calendar():
     rewards = [obj(f"Day{d}", [comp("CustomReward", hasReward=True, rewardImage=asset("DailyPrize"))])
                for d in range(1, DAYS + 1)]
-    popup = m.panel("RewardPopup", [
-        m.text("Title", "TODAY'S REWARD"),
-        m.text("Prize", ""),
-        m.button("Claim", "CLAIM", [{"target": CALENDAR, "op": "CustomDailyReward.OnClaimBtnClick"}]),
-        m.button("Close", "LATER", [{"target": CALENDAR, "op": "CustomDailyReward.OnCloseBtnClick"}]),
+    popup = panel("RewardPopup", [
+        text("Title", "TODAY'S REWARD"),
+        text("Prize", ""),
+        button("Claim", "CLAIM", [bind(CALENDAR, "CustomDailyReward.OnClaimBtnClick")]),
+        button("Close", "LATER", [bind(CALENDAR, "CustomDailyReward.OnCloseBtnClick")]),
     ], active=False)
     popup["scale"] = [0.2, 0.2, 0.2]
     add_components(popup, tween("ScaleTo", ease="easeinoutback", vec=[1, 1, 1], time=0.5))
@@ -96,7 +89,7 @@ def calendar(m):
 # Level map
 
 
-def level_map(m):
+def level_map():
     lm = f"{CANVAS}/LevelMap"
     buttons = []
     for k in range(1, MAP_LEVELS + 1):
@@ -107,32 +100,32 @@ def level_map(m):
                                             onClick=[{"target": lm, "op": "LevelSelection.SelectLevel", "arg": k}]),
                                        comp("ShineEffect", enabled=False)],
                         "overrides": [{"path": "Label", "class": "Text", "text": str(k), "enabled": False}]})
-    return m.panel("LevelMap", [
-        m.text("Title", "STAGE MAP"),
+    return panel("LevelMap", [
+        text("Title", "STAGE MAP"),
         obj("Stages", children=buttons),
-        m.button("Back", "BACK", [{"target": lm, "op": "LevelSelection.BackToMenu"}, m.set_active(lm, False)]),
+        button("Back", "BACK", [bind(lm, "LevelSelection.BackToMenu"), set_active(lm, False)]),
     ], active=False)
 
 
-def add_level_map(objects, m):
-    lm = level_map(m)
+def add_level_map(objects):
+    lm = level_map()
     add_components(lm, comp("LevelSelection", levelBtns=[f"{CANVAS}/LevelMap/Stages/Stage{k}"
                                                          for k in range(1, MAP_LEVELS + 1)]),
                    comp("LevelSelectionNew"))
     canvas = find(objects, "MenuCanvas")
     canvas["children"].append(lm)
     main = find(objects, "MenuCanvas/MainPanel")
-    main["children"].insert(-1, m.button("Map", "STAGE MAP", [m.set_active(f"{CANVAS}/LevelMap", True)]))
+    main["children"].insert(-1, button("Map", "STAGE MAP", [set_active(f"{CANVAS}/LevelMap", True)]))
 
 
 # ---------------------------------------------------------------------------------------------------
 
 
-def decorate(objects, m):
+def decorate(objects):
     panel = find(objects, "MenuCanvas/DailyRewardPanel")
-    panel["children"].insert(1, calendar(m))
+    panel["children"].insert(1, calendar())
 
-    add_level_map(objects, m)
+    add_level_map(objects)
 
     # The race preset of the circuit kit, set when the multiplayer screen first opens.
     find(objects, "MenuCanvas/Multiplayer")["children"].append(obj("RacePreset", [comp("MenuManagerRace")]))
@@ -163,6 +156,8 @@ def decorate(objects, m):
     add_components(find(objects, "MenuCamera"), comp("CamRoate", vehicleRoot="/Showroom/Vehicles"))
     add_components(find(objects, "Showroom/Planes"), comp("AutoRotate", rotation=[0, 20, 0]))
 
-    with open(PREFABS, "w") as f:
-        f.write("// Generated by tools/menu_frontend.py (through tools/menu_scene.py): the daily calendar's cells.\n")
-        f.write(json.dumps(day_templates(), indent=1) + "\n")
+
+def calendar_templates():
+    """content/prefabs/daily_calendar.json: the calendar's day cells."""
+    return generated("prefabs/daily_calendar.json", day_templates(), "scenes/menu_frontend.py",
+                     "The daily calendar's cells.", layout=lambda doc: json.dumps(doc, indent=1))

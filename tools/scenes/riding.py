@@ -1,54 +1,18 @@
-"""The riding content of the "GamePlay" scene, added to the scene of tools/gameplay_levels.py: stunt, boost and
-slow-motion volumes, signs, gates, appearing ramps and chickens on the levels, vehicle swaps, the
-combat levels with their enemies, and what the vehicles, cameras and control screens carry for them.
+"""The riding content of the "GamePlay" scene: the pieces a level's row asks for (stunt, boost and
+slow-motion volumes, signs, gates, appearing ramps, chickens, vehicle swaps, the combat levels with
+their enemies), and what the vehicles, cameras and control screens carry for them.
 
 Every volume sits on the level's strip between its start and its finish, so holding the gas from the
 start still reaches the flag: stunts take control away for a moment and give it back, props never
 block the centre line, enemies stand at the edges. The only run-ending piece, the spin-out, waits in
 the run-out behind the finish.
 """
-from gameplay_levels import asset, bind, comp, obj
+from ..build import asset, bind, comp, find, index_of, obj
+from ..tables import vehicles
+from ..tables.vehicles import VEHICLES
+from ..tables.race import RACE_BENDS
 
-VEHICLE_NAMES = ["QuadRanger", "QuadBison", "QuadHornet", "DirtFalcon", "DirtViper", "DirtComet"]
-
-# ---------------------------------------------------------------------------------------------------
-# Which level gets what: level name -> list of (kind, z, extra). z is metres from the level's start.
-
-FLIP = {"CareerLevel1": [(70, "VerticalFlip")], "CareerLevel4": [(80, "HorizontalFlip")],
-        "CareerLevel8": [(90, "Flip360")], "CareerLevel12": [(100, "None")]}
-WHEELIE = {"CareerLevel2": [75], "CareerLevel6": [85], "CareerLevel11": [95], "CareerLevel16": [110],
-           "HurdleLevel2": [40]}
-CHEER = {"CareerLevel1": [45], "CareerLevel3": [50], "CareerLevel7": [120], "CareerLevel14": [60]}
-SLOW_MOTION = {"CareerLevel3": [95], "CareerLevel9": [110], "CareerLevel14": [130], "CareerLevel19": [150],
-               "RampLevel5": [60], "RampLevel10": [60], "RampLevel15": [60]}
-BOOST = {"CareerLevel4": [(130, 0)], "CareerLevel7": [(70, 1)], "CareerLevel13": [(120, 2)],
-         "CareerLevel18": [(140, 0)]}
-SPIN_OUT = ["CareerLevel6", "CareerLevel17"]  # behind the finish
-SIGNS = {"CareerLevel1": [110], "CareerLevel2": [50], "CareerLevel9": [60], "CareerLevel16": [60],
-         "TimeTrialLevel1": [60], "FreeRideLevel1": [60]}
-GATES = {"CareerLevel2": [120], "CareerLevel8": [130], "CareerLevel12": [150], "HurdleLevel1": [40],
-         "FreeRideLevel2": [90]}
-POP_RAMPS = {"CareerLevel11": [150], "CareerLevel16": [160], "RampLevel3": [150], "FreeRideLevel4": [120]}
-CHICKENS = {"CareerLevel3": [140], "CareerLevel7": [160], "CareerLevel13": [170], "CareerLevel19": [180],
-            "FreeRideLevel2": [140], "FreeRideLevel5": [100]}
-AIR_STREAKS = {"CareerLevel9": [150], "CareerLevel14": [170]}
-# Swap levels: a volume the vehicle leaves hands over to the level's first vehicle (any vehicle the
-# player chose), and a later volume hands that one over to the level's second vehicle.
-SWAPS = {"CareerLevel7": (100, 200), "CareerLevel12": (70, 200), "FreeRideLevel3": (80, 190)}
-# Combat levels: enemies (kind, x, z) along the strip; saucers on the centre line, high enough to ride
-# under and low enough for the cannon.
-COMBAT = {
-    "CareerLevel5": [("tank", -5, 90), ("drone", 5, 130), ("tank", 5, 170), ("saucer", 0, 200)],
-    "CareerLevel10": [("tank", -5, 80), ("drone", -5, 120), ("tank", 5, 160), ("drone", 5, 200),
-                      ("saucer", 0, 230)],
-    "CareerLevel15": [("tank", 5, 90), ("tank", -5, 130), ("drone", 5, 170), ("tank", -5, 210),
-                      ("drone", -5, 250), ("saucer", 0, 150), ("saucer", 0, 280)],
-    "CareerLevel20": [("drone", -5, 100), ("drone", 5, 140), ("tank", -5, 180), ("tank", 5, 220),
-                      ("tank", -5, 260), ("saucer", 0, 300)],
-}
-# The first three vehicles carry the gun that strips an enemy's tag, the others the one that marks its
-# first enemy hit.
-BULLET_CLASS = {n: ("BulletScript" if i < 3 else "BulletScript2") for i, n in enumerate(VEHICLE_NAMES)}
+BULLET_CLASS = {v.name: v.bullet for v in VEHICLES}
 
 
 def volume(name, z, size, components, children=None, x=0, y=1.5, **kw):
@@ -134,7 +98,8 @@ def air_streak(i, z):
 def spare_vehicle(name, z, paint):
     """A vehicle waiting in the level for a swap, set up as a drivable body when it is shown."""
     return {"template": "GroundVehicle", "name": name, "position": [0, 1, z],
-            "components": [comp("VehicleController", maxspeed=125, acceleration=8),
+            "components": [comp("VehicleController", maxspeed=vehicles.SPARE_TOP_SPEED,
+                                acceleration=vehicles.SPARE_ACCELERATION),
                            comp("_wheelCollController", _wheel="./Wheels", _light="./Headlight",
                                 _chasis="./Chassis")] + riding_kit(name),
             "children": [obj("Headlight")] + nitro_children(),
@@ -196,30 +161,29 @@ def combat(enemies):
     return [obj("Enemies", children=out)]
 
 
-def level_props(name, length):
-    """The riding pieces of one level, placed under its Props."""
-    out = []
-    for i, (z, kind) in enumerate(FLIP.get(name, []), 1):
-        out.append(flip(i, z, kind))
-    for table, make in ((WHEELIE, wheelie), (CHEER, cheer), (SLOW_MOTION, slow_motion), (SIGNS, sign),
-                        (GATES, gate), (POP_RAMPS, pop_ramp), (CHICKENS, chicken), (AIR_STREAKS, air_streak)):
-        for i, z in enumerate(table.get(name, []), 1):
-            assert 40 <= z <= length - 30, (name, z)
-            out.append(make(i, z))
-    for i, (z, kind) in enumerate(BOOST.get(name, []), 1):
-        out.append(boost(i, z, kind))
-    if name in SPIN_OUT:
-        out.append(spin_out(length + 60))
-    if name in SWAPS:
-        out += swap(name, *SWAPS[name])
-    if name in COMBAT:
-        out += combat(COMBAT[name])
+# The builders of the pieces that are a list of distances, in the order a level lays them.
+Z_BUILDERS = [("wheelie", wheelie), ("cheer", cheer), ("slow_motion", slow_motion), ("sign", sign), ("gate", gate),
+              ("pop_ramp", pop_ramp), ("chicken", chicken), ("air_streak", air_streak)]
+
+
+def level_props(row):
+    """The riding pieces of one level's row, placed under its Props."""
+    out = [flip(i, z, kind) for i, (z, kind) in enumerate(row.get("flip"), 1)]
+    for kind, make in Z_BUILDERS:
+        out += [make(i, z) for i, z in enumerate(row.get(kind), 1)]
+    out += [boost(i, z, kind) for i, (z, kind) in enumerate(row.get("boost"), 1)]
+    if row.get("spin_out"):
+        out.append(spin_out(row.length + 60))
+    if row.get("swap"):
+        out += swap(row.name, *row.get("swap"))
+    if row.get("combat"):
+        out += combat(row.get("combat"))
     return out
 
 
-def level_components(name):
-    """Components on the level object itself."""
-    if name in COMBAT:
+def level_components(row):
+    """Components on the level object itself: a combat level shows the gun mount and the fire button."""
+    if row.get("combat"):
         return [comp("CombatLevel", fireButton="/VehicleCanvas/Fire")]
     return []
 
@@ -238,7 +202,7 @@ def nitro_children():
 
 
 def gun_mount(vehicle):
-    bullet = BULLET_CLASS.get(vehicle, "BulletScript")
+    bullet = BULLET_CLASS[vehicle]
 
     def gun(name, paint):
         muzzle = obj("Muzzle", [comp("ParticleSystem", playOnAwake=False, collisionEnabled=True, collisionRange=50),
@@ -293,25 +257,25 @@ def fit_cameras(cameras):
     return cameras
 
 
-def spare_vehicle_paths():
-    return [f"/{n}" for level in SWAPS for n in spare_names(level)]
+def swap_levels(levels):
+    return [r.name for r in levels if r.get("swap")]
 
 
-# The race circuit's two bends (laid out by tools/gameplay_race.py): computer racers slow to 40 km/h
-# in them and get 300 back on the way out.
-RACE_BENDS = [("NorthCorner", 3020, 995), ("SouthCorner", 3020, -298)]
+def spare_vehicle_paths(levels):
+    return [f"/{n}" for level in swap_levels(levels) for n in spare_names(level)]
 
 
-def fit_race(race):
-    director = named(race["children"], "RaceDirector")
+def fit_race(objects):
+    """The race circuit's bends (tables/race.py) under the race director."""
+    director = find(objects, "MultiplayerRace/RaceDirector")
     director["children"] += [obj(name, [comp("BoxCollider", isTrigger=True, size=[56, 6, 30]), comp("TurnHandle")],
                                  position=[x, 1, z]) for name, x, z in RACE_BENDS]
 
 
-def fit_hud(hud):
+def fit_hud(hud, levels):
     """The nitro button holds nitro on every vehicle's boost controller while it is pressed."""
-    nitro = next(c for c in hud["children"] if c["name"] == "NitroButton")
-    riders = [f"/{n}" for n in VEHICLE_NAMES] + spare_vehicle_paths()
+    nitro = find([hud], "HUD/NitroButton")
+    riders = [f"/{n}" for n in vehicles.NAMES] + spare_vehicle_paths(levels)
     nitro["components"].append(comp("EventTrigger",
                                     onPointerDown=[bind(r, "BoostController.PointerDown") for r in riders],
                                     onPointerUp=[bind(r, "BoostController.PointerUp") for r in riders]))
@@ -322,7 +286,7 @@ def fit_vehicle_canvas(canvas):
     """The fire button of the combat levels: shown by the level; holds every vehicle's guns and fires
     one cannon shell per press."""
     down, up = [], []
-    for n in VEHICLE_NAMES:
+    for n in vehicles.NAMES:
         cls = BULLET_CLASS[n]
         for g in ("GunA", "GunB"):
             muzzle = f"/{n}/GunMount/{g}/Muzzle"
@@ -338,32 +302,18 @@ def fit_vehicle_canvas(canvas):
 # ---------------------------------------------------------------------------------------------------
 
 
-def named(objects, name):
-    return next(o for o in objects if o["name"] == name)
-
-
-def decorate(objects):
-    """Adds the riding content, in place, to the scene's object list."""
+def decorate(objects, levels):
+    """Adds what the vehicles, cameras and screens carry for the riding pieces, in place, to the scene's
+    object list; `levels` are the rows of every ground level (their swaps bring spare vehicles)."""
     spares = []
-    for level in SWAPS:
+    for level in swap_levels(levels):
         a, b = spare_names(level)
-        spares += [spare_vehicle(a, -400, "PaintSand"), spare_vehicle(b, -400, "PaintCobalt")]
-    at = objects.index(named(objects, VEHICLE_NAMES[-1])) + 1
+        spares += [spare_vehicle(a, -400, vehicles.SPARE_QUAD_PAINT), spare_vehicle(b, -400, vehicles.SPARE_BIKE_PAINT)]
+    at = index_of(objects, vehicles.NAMES[-1]) + 1
     objects[at:at] = spares
-    for v in VEHICLE_NAMES:
-        fit_vehicle(named(objects, v))
-    fit_cameras(named(objects, "Cameras"))
-    fit_race(named(objects, "MultiplayerRace"))
-    fit_hud(named(objects, "HUD"))
-    fit_vehicle_canvas(named(objects, "VehicleCanvas"))
-    for container in ("CareerLevels", "TimeTrialLevels", "RampLevels", "HurdleLevels", "FreeRideLevels"):
-        for lv in named(objects, container)["children"]:
-            finish = next(o for o in lv["overrides"] if o.get("path") == "Finish" and "position" in o)
-            props = level_props(lv["name"], finish["position"][2])
-            if props:
-                slot = next((o for o in lv["overrides"] if o.get("path") == "Props"), None)
-                if slot is None:
-                    slot = {"path": "Props", "children": []}
-                    lv["overrides"].append(slot)
-                slot["children"] += props
-            lv["components"] += level_components(lv["name"])
+    for v in vehicles.NAMES:
+        fit_vehicle(find(objects, v))
+    fit_cameras(find(objects, "Cameras"))
+    fit_race(objects)
+    fit_hud(find(objects, "HUD"), levels)
+    fit_vehicle_canvas(find(objects, "VehicleCanvas"))

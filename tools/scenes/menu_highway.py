@@ -2,34 +2,28 @@
 browse arrows, the lock overlay, the drive button that starts "HighWaySunny", and the highway's own
 mode menu (two-way, one-way, against the clock).
 
-tools/menu_scene.py calls add_highway(objects) on the finished list of scene roots: the browser goes
-on the menu canvas, a HIGHWAY button on the mode selection opens it, and the menu controller's
-MissionPanel names it. The missions are tools/highway_scene.py's table, which the run reads too.
+The menu scene calls add_highway(objects) on its finished list of roots: the browser goes on the menu
+canvas, a HIGHWAY button on the mode selection opens it, and the menu controller's MissionPanel names
+it. The missions are tables/highway.py, which the run reads too.
 """
-from highway_scene import MISSIONS, REWARD_TEXT
-from menu_scene import CANVAS, asset, button, comp, obj, op, panel, set_active, text
+from ..build import asset, bind, comp, component, find, index_of, obj, set_active
+from ..tables.highway import MISSIONS, REWARD_TEXT
+from .menu_widgets import CANVAS, button, op, text
 
 BROWSER = f"{CANVAS}/MissionBrowser"
 MODES = [("TwoWay", "TWO-WAY"), ("OneWay", "ONE-WAY"), ("Clock", "AGAINST THE CLOCK")]
 
 
-def call(target, operation, arg=None):
-    b = {"target": target, "op": operation}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
 def mission_browser():
     mark = lambda: text("Mark", "SELECTED", active=False)  # noqa: E731
     modes = obj("Modes", [comp("HighwayModeMenu", marks=[f"./{n}/Mark" for n, _ in MODES])], [
-        button(n, label, [call(f"{BROWSER}/Modes", "HighwayModeMenu.SelectMode", i)], children=[mark()])
+        button(n, label, [bind(f"{BROWSER}/Modes", "HighwayModeMenu.SelectMode", i)], children=[mark()])
         for i, (n, label) in enumerate(MODES)
     ])
-    browse = lambda o: [call(BROWSER, f"UI_Handling.{o}")]  # noqa: E731
+    browse = lambda o: [bind(BROWSER, f"UI_Handling.{o}")]  # noqa: E731
     fields = {
-        "Mission": [m[2] for m in MISSIONS], "Type": [m[3] for m in MISSIONS], "Target": [m[4] for m in MISSIONS],
-        "Reward": [REWARD_TEXT] * len(MISSIONS), "TrackNum": [m[5] for m in MISSIONS],
+        "Mission": [m.text for m in MISSIONS], "Type": [m.kind for m in MISSIONS], "Target": [m.shown for m in MISSIONS],
+        "Reward": [REWARD_TEXT] * len(MISSIONS), "TrackNum": [m.track for m in MISSIONS],
         "Images": [asset(f"HighwayMissionCard{i + 1}") for i in range(len(MISSIONS))],
         "missionText": "./Mission", "TypeText": "./Type", "targetText": "./Target", "RewardText": "./Reward",
         "TrackNumText": "./Track", "img": "./Picture", "CheckLevel": "./Drive", "Tranparency": "./Lock",
@@ -50,12 +44,11 @@ def mission_browser():
 
 
 def add_highway(objects):
-    canvas = next(o for o in objects if o["name"] == "MenuCanvas")
-    modes = next(o for o in canvas["children"] if o["name"] == "ModeSelection")
-    back = next(i for i, o in enumerate(modes["children"]) if o["name"] == "Back")
+    canvas = find(objects, "MenuCanvas")
+    modes = find(objects, "MenuCanvas/ModeSelection")
+    back = index_of(modes["children"], "Back")
     modes["children"].insert(back, button("Highway", "HIGHWAY", [set_active(f"{CANVAS}/ModeSelection", False),
                                                                  set_active(BROWSER, True)]))
     canvas["children"].append(mission_browser())
-    controller = next(o for o in objects if o["name"] == "MenuController")
-    menu = next(c for c in controller["components"] if c["class"] == "MainMenuScript")
+    menu = component(find(objects, "MenuController"), "MainMenuScript")
     menu["MissionPanel"] = BROWSER

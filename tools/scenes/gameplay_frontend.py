@@ -1,5 +1,5 @@
-"""The gameplay scenes' mode unlocking and presentation: added to the scenes of tools/gameplay_levels.py
-and (`decorate_flying`, the win dialog's mode unlock) tools/flying_scene.py.
+"""The gameplay scenes' mode unlocking and presentation: added to "GamePlay" and (`decorate_flying`, the
+win dialog's mode unlock) "GamePlayFly".
 
 `decorate(objects)` takes the scene's object list and adds, in place:
 - `ModeUnlocking` on the four ground win panels, so a won career, ramp (or, by the stored selection,
@@ -9,7 +9,7 @@ and (`decorate_flying`, the win dialog's mode unlock) tools/flying_scene.py.
   the race results who celebrate together;
 - scenery beside the tracks: a lake with moving water and a banner whose cloth scrolls.
 """
-from gameplay_levels import asset, comp, find, obj
+from ..build import asset, comp, find, obj
 
 WIN_PANELS = ["WinDialouge", "WinDialougett", "WinDialougerm", "WinDialougeHm"]
 

@@ -1,24 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the flying mode: content/scenes/GamePlayFly.json and its plane templates in
+"""The flying mode: content/scenes/GamePlayFly.json and its plane templates in
 content/prefabs/flying_planes.json.
 
 A level is a root under /Levels with its spawn point first, its rings in flying order, the outer-bound
 walls that steer a plane that strays back toward the next ring, and its weather. The rings lie on the
 line the plane flies from its spawn point, so a plane under full power with no input passes every ring:
-steering is for the player's pleasure, the clock for the challenge. The planes come in the order of the
-menu's hangar (tools/menu_scene.py), because the hangar stores an index into this list. Edit the tables
-or the layout, run `python3 tools/flying_scene.py`, and commit the script with both files.
+steering is for the player's pleasure, the clock for the challenge. The courses and the planes are
+tables/flying.py; the planes come in the order of the menu's hangar, which stores an index into them.
 """
-import json
-import os
-import sys
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "scenes", "GamePlayFly.json")
-OUT_PLANES = os.path.join(HERE, "..", "content", "prefabs", "flying_planes.json")
-sys.path.insert(0, HERE)
-from gameplay_levels import asset, bind, comp, dump, image, obj, text  # noqa: E402  (the same small builders)
-from menu_scene import FLYING_LEVELS, PLANES  # noqa: E402  (the hangar's planes, in its order)
+from ..build import asset, bind, comp, generated, obj
+from ..tables.flying import COURSES, PLANES
+from . import gameplay_frontend
+from .gameplay_widgets import image, text
 
 # ---------------------------------------------------------------------------------------------------
 # Tables
@@ -27,35 +20,6 @@ ALTITUDE = 80      # spawn height; the fields below are at 0
 RING_SIZE = 40     # a ring's opening, metres
 FIRST_RING = 220   # metres ahead of the spawn point
 WALL = 100         # thickness of the outer-bound walls
-
-# Flying levels (0-based in the store, shown from 1): rings, spacing (m), countdown (s), description.
-# Flying straight at the first gear's cruise (about 40 m/s) passes the last ring well inside the clock.
-LEVELS = [
-    (3, 200, 180, "Dawn patrol: thread three rings over the farms"),
-    (4, 220, 180, "Storm clouds gather: mind the thunder"),
-    (4, 240, 170, "A grey front rolls in over the lake"),
-    (5, 220, 170, "Engine trouble: keep her flying through the smoke"),
-    (5, 240, 160, "First light over the ridges"),
-    (5, 260, 160, "Lightning season: fly steady"),
-    (6, 220, 160, "Sunset run along the river"),
-    (6, 240, 150, "Early mail over the hills"),
-    (6, 260, 150, "Golden hour: six rings to the coast"),
-    (7, 220, 150, "Fire on board: land the course before she gives out"),
-    (7, 240, 140, "High noon over the quarry"),
-    (7, 260, 140, "Evening crossing of the dam"),
-    (8, 220, 140, "Squall line: eight rings in the rain"),
-    (8, 240, 130, "Past the red planet: every ring dims it"),
-    (8, 260, 130, "The last run: the whole valley in one flight"),
-]
-assert len(LEVELS) == FLYING_LEVELS
-
-# Levels 1 and 5 get rain under their thunder; 2 and 7 have a lake below the course.
-RAIN_LEVELS = {1, 5, 12}
-LAKE_LEVELS = {2, 7}
-PLANET_LEVEL = 13
-# Boost gates halfway between the first two rings, by level: the type of roll (0 "360Z", 1 "360X",
-# 2 power only). Tagged "NitroTrigger", so flying into one is no crash.
-BOOST_GATES = {3: 0, 6: 1, 8: 2, 10: 0, 12: 1, 14: 2}
 
 # Per plane of the hangar: top engine power is the game's, the rest of the flight is the kit's.
 PLANE_SIZE = [8, 2, 7]
@@ -175,8 +139,9 @@ def outer_bound(length):
                [comp("CheckpointHandler", isOuterBound=True)])
 
 
-def level(i, rings, spacing, countdown):
-    name = f"FlyLevel{i + 1}"
+def level(course):
+    i, rings, spacing = course.n - 1, course.rings, course.spacing
+    name = course.name
     length = course_length(rings, spacing)
     ring_objs = [obj(f"Ring{k + 1}", [comp("BoxCollider", isTrigger=True, size=[RING_SIZE, RING_SIZE, 4]),
                                       comp("MeshRenderer", materials=[asset("RingGlow")]),
@@ -185,23 +150,23 @@ def level(i, rings, spacing, countdown):
                      active=False, position=[0, ALTITUDE, FIRST_RING + spacing * k])
                  for k in range(rings)]
     weather = [obj("Clouds", [comp("ParticleSystem")], position=[0, ALTITUDE + 60, length / 2])]
-    if i in RAIN_LEVELS:
+    if course.rain:
         weather.append(obj("Rain", [comp("ParticleSystem")], position=[0, ALTITUDE + 80, length / 2]))
     ground = [obj("Fields", [comp("BoxCollider", size=[800, 2, length + 800]),
                              comp("MeshRenderer", materials=[asset("FarmFields")])], position=[0, -1, length / 2]),
               obj("Runway", [comp("BoxCollider", size=[30, 0.4, 600]), comp("MeshRenderer", materials=[asset("RunwayTarmac")])],
                   tag="AirPort", position=[0, 0.2, length + 150])]
-    if i in LAKE_LEVELS:
+    if course.lake:
         ground.append(obj("Lake", [comp("BoxCollider", size=[200, 1, 300]), comp("MeshRenderer", materials=[asset("LakeWater")])],
                           tag="Water", position=[120, 0.5, length / 2]))
     extra = []
-    if i in BOOST_GATES:
+    if course.boost_gate is not None:
         extra.append(obj("BoostGate", [comp("BoxCollider", isTrigger=True, size=[RING_SIZE, RING_SIZE, 4]),
-                                       comp("StuntsHandler", BoostType=BOOST_GATES[i])],
+                                       comp("StuntsHandler", BoostType=course.boost_gate)],
                          tag="NitroTrigger", position=[0, ALTITUDE, FIRST_RING + spacing / 2]))
-    handling = dict(checkpoints=[f"./Rings/Ring{k + 1}" for k in range(rings)], CountDown=countdown, chkL=".",
-                    levelReward=100 * (i + 1))
-    if i == PLANET_LEVEL:
+    handling = dict(checkpoints=[f"./Rings/Ring{k + 1}" for k in range(rings)], CountDown=course.countdown, chkL=".",
+                    levelReward=course.reward)
+    if course.planet:
         extra.append(obj("Planet", [comp("MeshRenderer", materials=[asset("PlanetRust")])],
                          position=[-150, ALTITUDE + 180, length + 400], scale=[60, 60, 60]))
         handling["Planet"] = "./Planet"
@@ -212,7 +177,7 @@ def level(i, rings, spacing, countdown):
 
 
 def levels():
-    return obj("Levels", children=[level(i, r, s, c) for i, (r, s, c, _) in enumerate(LEVELS)])
+    return obj("Levels", children=[level(c) for c in COURSES])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -297,10 +262,10 @@ def manager():
         Cars=[{"template": name} for (name, _, _) in PLANES],
         cutsceneCars=[{"template": f"{name}Display"} for (name, _, _) in PLANES],
         cutsceneCarHolder="/Showroom/CarHolder",
-        Levels=[f"/Levels/FlyLevel{i + 1}" for i in range(FLYING_LEVELS)],
+        Levels=[f"/Levels/{c.name}" for c in COURSES],
         skys=[asset(s) for s in SKIES],
         panel="/IntroCanvas/Panel", panelTxt="/IntroCanvas/Panel/Description",
-        lvlText=[d for (_, _, _, d) in LEVELS], levelNo="/IntroCanvas/Panel/LevelNo",
+        lvlText=[c.description for c in COURSES], levelNo="/IntroCanvas/Panel/LevelNo",
         Timer="/FlightControls/Timer", TotalCheckpoints="/FlightControls/Rings/Total",
         CurrentCheckpoints="/FlightControls/Rings/Current", canvasBtn="/FlightControls",
         WinDial="/Dialogs/WinDial", LoseDial="/Dialogs/LoseDial", PauseDialouge="/Dialogs/PauseDialouge",
@@ -314,22 +279,11 @@ def scene():
     objects = world() + [levels(), intro(), flight_controls(), dialogs()]
     # Last, so that every screen and level it points at is alive when it wakes.
     objects.append(manager())
-    import gameplay_frontend  # the mode unlocks on the win dialog
-    gameplay_frontend.decorate_flying(objects)
+    gameplay_frontend.decorate_flying(objects)  # the mode unlocks on the win dialog
     return {"environment": {"skybox": SKIES[0]}, "objects": objects}
 
 
-def write(path, doc, what):
-    header = f"// Generated by tools/flying_scene.py: edit the script and run it again. {what}\n"
-    with open(path, "w") as f:
-        f.write(header + dump(doc) + "\n")
-    print(f"wrote {os.path.relpath(path)}", file=sys.stderr)
-
-
-def main():
-    write(OUT, scene(), "The flying mode's scene.")
-    write(OUT_PLANES, {"templates": templates()}, "The planes of the flying mode.")
-
-
-if __name__ == "__main__":
-    main()
+def outputs():
+    return [generated("scenes/GamePlayFly.json", scene(), "scenes/flying.py", "The flying mode's scene."),
+            generated("prefabs/flying_planes.json", {"templates": templates()}, "scenes/flying.py",
+                      "The planes of the flying mode.")]

@@ -1,252 +1,14 @@
-#!/usr/bin/env python3
-"""Writes content/scenes/GamePlay.json: the ground gameplay scene with every level of every mode.
+"""The ground gameplay scene, content/scenes/GamePlay.json: every level of every ground mode, the
+vehicles, cameras, screens and controllers, the circuit race and the riding content.
 
-The levels are copies of the TrackLevel template (content/prefabs/gameplay_track.json) with the numbers
-of the tables below; the rest of the scene (controllers, vehicles, cameras, screens) is laid out here
-once. Edit the tables or the layout, run `python3 tools/gameplay_levels.py`, and commit both files.
-
-Layout of a level, along +z from its start pose at z = 0: coins from z = 20, a checkpoint, more coins,
-the saved-position volume, gems, the finish volume at z = length, and ground on to length + 150, so a
-rider still rolling after the finish (the result waits a few seconds) stays on the strip. Everything
-the rider must pass lies on the centre line: holding the gas from the start reaches the finish.
+The levels are tools/scenes/ground_levels.py's, from the mode tables under tools/tables/; the rest of
+the scene is laid out here once.
 """
-import json
-import os
-import sys
-
-from result_ads import add_rewarded_videos  # the result screens' rewarded videos
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "scenes", "GamePlay.json")
-
-RUN_OUT = 150  # ground behind the finish
-COIN_GAP = 8
-
-# ---------------------------------------------------------------------------------------------------
-# Level tables
-
-# Career: number, finish distance, timer seconds, no timer, cut-scene seconds (Shot1, Shot2), speed
-# value (km/h), coin reward, coins after the checkpoint, gems, mission text. Levels 2, 7 and 13 get
-# snow, 3, 8 and 13 rain (the game decides that from the number).
-CAREER = [
-    (1, 220, 120, False, [2.0, 1.5], 60, 200, 3, 1, "Ride the ridge road to the flag"),
-    (2, 230, 120, False, [], 62, 250, 3, 1, "Snow on the pass: keep it steady"),
-    (3, 240, 125, False, [], 64, 300, 4, 1, "Beat the rain down the valley"),
-    (4, 250, 125, False, [2.0], 66, 350, 4, 2, "Collect the coins on the dam road"),
-    (5, 260, 130, True, [], 68, 400, 4, 1, "Take your time, no clock today"),
-    (6, 270, 130, False, [], 70, 450, 5, 1, "Cross the quarry before dark"),
-    (7, 280, 135, False, [], 70, 500, 5, 2, "Ice on the bridge: ride smooth"),
-    (8, 290, 135, False, [1.5, 1.5], 72, 550, 5, 1, "Storm ahead: make the checkpoint"),
-    (9, 300, 140, False, [], 72, 600, 5, 1, "Follow the old rail line"),
-    (10, 310, 140, True, [], 74, 650, 6, 2, "The long ridge, no time limit"),
-    (11, 320, 145, False, [], 74, 700, 6, 1, "Race the sunset to the tower"),
-    (12, 330, 145, False, [2.0], 76, 750, 6, 1, "Through the pine gate"),
-    (13, 340, 150, False, [], 76, 800, 6, 2, "Snow and rain: hold on tight"),
-    (14, 350, 150, False, [], 78, 850, 7, 1, "Down the switchbacks"),
-    (15, 360, 155, True, [2.5], 78, 900, 7, 1, "Explore the high plateau"),
-    (16, 370, 155, False, [], 80, 950, 7, 2, "Jump the creek crossing"),
-    (17, 380, 160, False, [], 80, 1000, 7, 1, "Mind the rockfall zone"),
-    (18, 390, 160, False, [1.5], 80, 1050, 8, 1, "Chase the supply truck"),
-    (19, 400, 165, False, [], 82, 1100, 8, 2, "Summit road, last stretch"),
-    (20, 420, 170, True, [2.0, 2.0], 84, 1500, 8, 2, "The Ridgeline run: finish it"),
-]
-
-# Time trial: number, finish distance, speed value, reward. The game gives levels 1 to 20 a 210 s
-# clock; the level timer itself gets 180 s.
-TIME_TRIAL = [(n, 180 + 10 * n, 60 + n, 150 + 50 * n) for n in range(1, 21)]
-
-# Ramp: number, finish distance, speed value, reward; each level has ramps on the strip (see ramps()).
-RAMP = [(n, 200 + 10 * n, 62 + n, 200 + 50 * n) for n in range(1, 16)]
-
-# Hurdle (0-based in the store, shown from 1): index, finish distance, speed value, reward.
-HURDLE = [(i, 200 + 12 * i, 60 + 2 * i, 250 + 50 * i) for i in range(0, 10)]
-
-# Free ride (0-based): index, finish distance, reward. The game sets the speed value to 300.
-FREE_RIDE = [(i, 240 + 15 * i, 300 + 50 * i) for i in range(0, 10)]
-
-MISSIONS_TT = "Beat the clock to the flag"
-MISSIONS_RAMP = "Fly the ramps and land clean"
-MISSIONS_HURDLE = "Clear every hurdle on the strip"
-MISSIONS_FREE = "Ride free to the far flag"
-
-# The six ground vehicles: object name, top speed (km/h), acceleration, paint, engine sound.
-VEHICLES = [
-    ("QuadRanger", 120, 8.0, "PaintEmber", "QuadEngineLoop"),
-    ("QuadBison", 115, 8.5, "PaintMoss", "QuadEngineLoop"),
-    ("QuadHornet", 130, 7.5, "PaintSand", "QuadEngineLoop"),
-    ("DirtFalcon", 135, 8.0, "PaintSlate", "BikeEngineLoop"),
-    ("DirtViper", 140, 7.5, "PaintCobalt", "BikeEngineLoop"),
-    ("DirtComet", 125, 9.0, "PaintViolet", "BikeEngineLoop"),
-]
-
-# ---------------------------------------------------------------------------------------------------
-# Small builders
-
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    for k in ("tag", "active", "position", "rotation", "scale"):
-        if k in kw:
-            o[k] = kw[k]
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(cls, **fields):
-    c = {"class": cls}
-    c.update(fields)
-    return c
-
-
-def asset(name):
-    return {"asset": name}
-
-
-def bind(target, op, arg=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def find(objects, path):
-    """The object dict at a path such as "Panels/WinDialouge", for the modules that decorate a scene."""
-    names = path.strip("/").split("/")
-    level = objects
-    for i, n in enumerate(names):
-        o = next(x for x in level if x["name"] == n)
-        if i == len(names) - 1:
-            return o
-        level = o.setdefault("children", [])
-
-
-def text(name, s, **kw):
-    return obj(name, [comp("Text", text=s)], **kw)
-
-
-def button(name, label, target, op, arg=None, interactable=True, **kw):
-    b = comp("Button", onClick=[bind(target, op, arg)])
-    if not interactable:
-        b["interactable"] = False
-    return obj(name, [comp("Image"), b, comp("Text", text=label)], **kw)
-
-
-def image(name, sprite=None, **kw):
-    return obj(name, [comp("Image", sprite=asset(sprite)) if sprite else comp("Image")], **kw)
-
-
-GM = "/GameManager"
-UI = "/UIManager"
-MISSION_OK = "/HUD/MissionBox/MissionOK"
-
-# ---------------------------------------------------------------------------------------------------
-# Levels
-
-
-def coin_row(start, count, prefix):
-    return [{"template": "TrackCoin", "name": f"{prefix}{i + 1}", "position": [0, 1, start + COIN_GAP * i]}
-            for i in range(count)]
-
-
-def level(name, length, stats, fall_class, fall_fields=None, coins_after=3, gems=1, props=None):
-    """A copy of TrackLevel: the checkpoint about a third of the way, coins on both sides of it."""
-    check = max(52, round(length * 0.35))
-    pickups = coin_row(20, 3, "Coin")
-    after = coin_row(check + 12, coins_after, "Coin")
-    for i, c in enumerate(after):
-        c["name"] = f"Coin{4 + i}"
-    pickups += after
-    gem_z = [check - 8, length - 20][:gems]
-    pickups += [{"template": "TrackGem", "name": f"Gem{i + 1}", "position": [0, 1, z]} for i, z in enumerate(gem_z)]
-    save = check + 12 + COIN_GAP * coins_after + 6
-    assert save < length - 25, name
-    track_len = length + RUN_OUT + 20
-    overrides = [
-        {"path": "Track", "position": [0, -1, (length + RUN_OUT - 20) / 2]},
-        {"path": "Track", "class": "BoxCollider", "size": [12, 2, track_len]},
-        {"path": "CheckPoint", "position": [0, 1.5, check]},
-        {"path": "SavePoint", "position": [0, 1.5, save]},
-        {"path": "SavePoint", "class": "PositionSaved", "positionSaved": "/HUD/PositionSavedPopup"},
-        {"path": "Finish", "position": [0, 1.5, length]},
-        {"path": "Finish", "class": "GamewinTrigger", "gamePlaybgm": "/Audio/GameplayMusic"},
-        {"path": "FallPoint", "position": [30, 4, check / 2]},
-        {"path": "FallZone", "position": [0, -25, length / 2]},
-        {"path": "FallZone", "class": fall_class, **(fall_fields or {})},
-        {"path": "Pickups", "children": pickups},
-    ]
-    if props:
-        overrides.append({"path": "Props", "children": props})
-    return {"template": "TrackLevel", "name": name, "components": [comp("LevelStats", **stats)],
-            "overrides": overrides}
-
-
-def stats(time, mission, speed, reward, unlimited=False, cuts=()):
-    s = {"time": time, "unlimttedTime": unlimited, "missionText": mission, "okbtn": MISSION_OK,
-         "speedVal": speed, "levelReward": reward}
-    if cuts:
-        s["animScene"] = [f"./CutScenes/Shot{i + 1}" for i in range(len(cuts))]
-        s["scenesTime"] = list(cuts)
-    return s
-
-
-def ramps(n, length):
-    """Wedges built as low steps a wheel climbs, then the edge it flies off."""
-    out = []
-    count = 1 + n % 3
-    for r in range(count):
-        z0 = 70 + r * ((length - 100) // count)
-        steps = [obj(f"Step{k + 1}", [comp("BoxCollider", size=[8, 0.3 + 0.3 * k, 1.0]),
-                                       comp("MeshRenderer", materials=[asset("RampWood")])],
-                     position=[0, (0.3 + 0.3 * k) / 2, k * 1.0]) for k in range(4)]
-        out.append(obj(f"Ramp{r + 1}", children=steps, position=[0, 0, z0]))
-    return out
-
-
-def hurdles(i, length):
-    """Low bars across the strip that the wheels roll over."""
-    out = []
-    count = 3 + i % 3
-    gap = (length - 80) / count
-    for h in range(count):
-        out.append(obj(f"Hurdle{h + 1}", [comp("BoxCollider", size=[10, 0.25, 0.6]),
-                                          comp("MeshRenderer", materials=[asset("HurdleStripes")])],
-                       position=[0, 0.125, 45 + gap * h]))
-    return out
-
-
-FALL = "LevelFailure_Script"
-
-
-def career_levels():
-    return [level(f"CareerLevel{n}", length, stats(time, mission, speed, reward, unl, cuts), FALL,
-                  coins_after=after, gems=gems)
-            for (n, length, time, unl, cuts, speed, reward, after, gems, mission) in CAREER]
-
-
-def time_trial_levels():
-    return [level(f"TimeTrialLevel{n}", length, stats(180, MISSIONS_TT, speed, reward), FALL, coins_after=2)
-            for (n, length, speed, reward) in TIME_TRIAL]
-
-
-def ramp_levels():
-    return [level(f"RampLevel{n}", length, stats(150, MISSIONS_RAMP, speed, reward), FALL, coins_after=2,
-                  props=ramps(n, length))
-            for (n, length, speed, reward) in RAMP]
-
-
-def hurdle_levels():
-    return [level(f"HurdleLevel{i + 1}", length, stats(150, MISSIONS_HURDLE, speed, reward), FALL, coins_after=2,
-                  props=hurdles(i, length))
-            for (i, length, speed, reward) in HURDLE]
-
-
-def free_ride_levels():
-    return [level(f"FreeRideLevel{i + 1}", length, stats(0, MISSIONS_FREE, 300, reward, unlimited=True),
-                  "FreeModeLevelFain", {"LevelFailWindow": "/Panels/FreeRideFail"}, coins_after=4, gems=2)
-            for (i, length, reward) in FREE_RIDE]
+from ..build import asset, bind, comp, generated, obj
+from ..tables.vehicles import NAMES, VEHICLES
+from . import gameplay_frontend, ground_levels, race, riding
+from .gameplay_widgets import GM, UI, button, image, text
+from .result_ads import add_rewarded_videos
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -256,12 +18,12 @@ def free_ride_levels():
 def vehicles():
     """Each vehicle is a root of its own: the game finds its sounds under the root of the player."""
     out = []
-    for i, (name, top, accel, paint, engine) in enumerate(VEHICLES):
-        out.append({"template": "GroundVehicle", "name": name, "position": [4 * i - 10, 1, -30],
-                    "components": [comp("VehicleController", maxspeed=top, acceleration=accel)],
+    for i, v in enumerate(VEHICLES):
+        out.append({"template": "GroundVehicle", "name": v.name, "position": [4 * i - 10, 1, -30],
+                    "components": [comp("VehicleController", maxspeed=v.top, acceleration=v.accel)],
                     "overrides": [
-                        {"path": "Chassis", "class": "MeshRenderer", "materials": [asset(paint)]},
-                        {"path": "All Audio Sources/Engine", "class": "AudioSource", "clip": asset(engine)},
+                        {"path": "Chassis", "class": "MeshRenderer", "materials": [asset(v.paint)]},
+                        {"path": "All Audio Sources/Engine", "class": "AudioSource", "clip": asset(v.engine)},
                     ]})
     return out
 
@@ -468,7 +230,7 @@ def managers():
 
 
 def game_manager():
-    names = [v[0] for v in VEHICLES]
+    names = NAMES
     return obj("GameManager", [
         comp("AudioSource"),
         comp("Timer", timeSlider="/HUD/TimeBase/TimeSlider"),
@@ -514,48 +276,16 @@ def game_manager():
 def scene():
     objects = managers()
     objects += [audio(), weather(), cameras()] + vehicles()
-    objects += [
-        obj("CareerLevels", children=career_levels()),
-        obj("TimeTrialLevels", children=time_trial_levels(), active=False),
-        obj("RampLevels", children=ramp_levels(), active=False),
-        obj("HurdleLevels", children=hurdle_levels(), active=False),
-        # Free ride shows no container of its own: this one stays on, its levels off.
-        obj("FreeRideLevels", children=free_ride_levels()),
-    ]
+    objects += ground_levels.containers()
     objects += race_content()
     objects += [hud(), vehicle_canvas(), add_rewarded_videos(panels())]
     # Last, so that every screen, vehicle and level it sets up is already alive when it runs.
     objects.append(game_manager())
-    import gameplay_race  # the race circuit and its results panel, built with this script's helpers
-    gameplay_race.add_race(objects)
-    import gameplay_frontend  # mode unlocking and presentation on the result screens (it imports this)
-    gameplay_frontend.decorate(objects)
-    import riding_content  # stunts, props, swaps and combat on the levels; what the vehicles carry for them
-    riding_content.decorate(objects)
+    race.add_race(objects)  # the race circuit and its results panel
+    gameplay_frontend.decorate(objects)  # mode unlocking and presentation on the result screens
+    riding.decorate(objects, ground_levels.all_levels())  # what the vehicles and screens carry for the pieces
     return {"environment": {"skybox": "SkyDay"}, "objects": objects}
 
 
-def dump(x, indent=0):
-    """JSON with anything short on one line, so a level reads as a handful of lines."""
-    flat = json.dumps(x, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(x, (dict, list)) or not x:
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(x, dict):
-        items = [f"{pad}{json.dumps(k)}: {dump(v, indent + 1)}" for k, v in x.items()]
-        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-    items = [pad + dump(v, indent + 1) for v in x]
-    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
-
-
-def main():
-    doc = scene()
-    body = dump(doc)
-    header = "// Generated by tools/gameplay_levels.py: edit the script and run it again.\n"
-    with open(OUT, "w") as f:
-        f.write(header + body + "\n")
-    print(f"wrote {os.path.relpath(OUT)}", file=sys.stderr)
-
-
-if __name__ == "__main__":
-    main()
+def outputs():
+    return [generated("scenes/GamePlay.json", scene(), "scenes/gameplay.py")]

@@ -1,52 +1,28 @@
-#!/usr/bin/env python3
-"""Writes content/scenes/MainMenu.json: the menu scene with its panels, six level lists and two garages.
+"""The menu scene, content/scenes/MainMenu.json: its panels, six level lists and two garages, the
+multiplayer screens, the highway mission browser, the calendar and the free-coins video.
 
-Every level button is a copy of the LevelButton template (content/prefabs/menu_widgets.json); the
-lists, garages and panels are laid out here once. The ground vehicles come in the order of the
-gameplay scene's vehicle list (tools/gameplay_levels.py), because the garage stores an index into it,
-and the career descriptions are that scene's mission texts. Edit the tables or the layout, run
-`python3 tools/menu_scene.py`, and commit both files.
+Every level button is a copy of the LevelButton template (content/prefabs/menu_widgets.json); a
+list has one button per row of its mode's table. The garage shows the vehicles of tables/vehicles.py
+in their order (the garage stores an index into it), and the career descriptions are the career
+table's mission texts.
 
 Every button is wired to the menu controller's operations. Where the controller shows no panel of its
 own (the hurdle button, the hangar button) or a back button has no operation of its own, the button
 also shows or hides the panel itself through the object's SetActive.
 """
-import json
-import os
-import sys
+from ..build import asset, comp, generated, obj, ref, set_active
+from ..tables import career, flying, free_ride, hurdle, ramp, time_trial
+from ..tables.flying import PLANES
+from ..tables.vehicles import NAMES, VEHICLES
+from . import menu_ads, menu_frontend, menu_highway, menu_multiplayer
+from .menu_widgets import CANVAS, bar, button, grid, op, panel, slider, text
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "content", "scenes", "MainMenu.json")
-sys.path.insert(0, HERE)
-from gameplay_levels import CAREER, VEHICLES  # noqa: E402  (the ground levels and vehicles the menu offers)
-from gameplay_levels import asset, comp, dump, obj  # noqa: E402  (the same small builders)
-from menu_ads import add_rewarded_video  # noqa: E402  (the free-coins video)
-import menu_frontend  # noqa: E402  (the calendar, the stage map and the presentation effects)
-
-# ---------------------------------------------------------------------------------------------------
-# Tables
-
-CAREER_LEVELS = 20
-TIME_TRIAL_LEVELS = 20
-RAMP_LEVELS = 15
-HURDLE_LEVELS = 10
-FREE_RIDE_LEVELS = 10
-FLYING_LEVELS = 15
-
-# Garage: description and the four stat bars (power, damage, range, grip) per vehicle, in the order of
-# the gameplay scene's vehicle list.
-VEHICLE_CARDS = [
-    ("Ranger: a forgiving quad for the first ridges", 0.55, 0.60, 0.50, 0.80),
-    ("Bison: heavy, slow to start, hard to knock over", 0.50, 0.85, 0.45, 0.75),
-    ("Hornet: a light quad that loves the ramps", 0.70, 0.45, 0.65, 0.65),
-    ("Falcon: a dirt bike with a long reach", 0.75, 0.50, 0.80, 0.55),
-    ("Viper: the fastest bike in the shed", 0.90, 0.40, 0.70, 0.50),
-    ("Comet: quick off the line, sure on the turns", 0.65, 0.55, 0.60, 0.85),
-]
-
-# Hangar: model name, hull material, coin price (the first plane comes with the game).
-PLANES = [("Larkspur", "HullLarkspur", 0), ("Gustrider", "HullGustrider", 2500),
-          ("Ridgehawk", "HullRidgehawk", 5000)]
+CAREER_LEVELS = len(career.CAREER)
+TIME_TRIAL_LEVELS = len(time_trial.TIME_TRIAL)
+RAMP_LEVELS = len(ramp.RAMP)
+HURDLE_LEVELS = len(hurdle.HURDLE)
+FREE_RIDE_LEVELS = len(free_ride.FREE_RIDE)
+FLYING_LEVELS = len(flying.COURSES)
 
 # Body colours offered in the garage's paint panel.
 PAINTS = [("Flame", "#D9452B"), ("Fern", "#5C8A3A"), ("Dune", "#D8B36A"), ("Storm", "#4B5A6B"),
@@ -60,60 +36,6 @@ RIMS = [(1, "ButtonRim1", "onTire1ClickBuyRim", 200), (2, "ButtonRim2", "onTire2
 
 STORE_PAGE = "market://details?id=com.ridgeline.stuntriders"
 DEVELOPER_PAGE = "market://developer?id=Ridgeline+Trailworks"
-
-# ---------------------------------------------------------------------------------------------------
-# Small builders
-
-MENU = "/MenuController"
-CANVAS = "/MenuCanvas"
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def set_active(path, on):
-    """A binding that shows or hides a panel the controller leaves alone."""
-    return {"target": path, "op": "GameObject.SetActive", "arg": on}
-
-
-def op(name, arg=None, field=None):
-    """A binding to one of the menu controller's operations; `field` passes that controller field as
-    it stands at the click (after the bindings before it have run)."""
-    b = {"target": MENU, "op": f"MainMenuScript.{name}"}
-    if arg is not None:
-        b["arg"] = arg
-    if field is not None:
-        b["argField"] = field
-    return b
-
-
-def text(name, s, **kw):
-    return obj(name, [comp("Text", text=s)], **kw)
-
-
-def panel(name, children, sprite="MenuPanel", **kw):
-    return obj(name, [comp("Image", sprite=asset(sprite))], children, **kw)
-
-
-def button(name, label, bindings, interactable=True, children=None, **kw):
-    """A button with its label as the first child, so a screen listing reads the label."""
-    b = comp("Button", onClick=bindings)
-    if not interactable:
-        b["interactable"] = False
-    return obj(name, [comp("Image", sprite=asset("MenuButton")), b], [text("Label", label)] + (children or []), **kw)
-
-
-def bar(name, label, fill):
-    return obj(name, [comp("Image", sprite=asset("MenuBar"), fillAmount=fill)], [text("Label", label)])
-
-
-def slider(name, lo, hi, value, bindings):
-    return obj(name, [comp("Slider", minValue=lo, maxValue=hi, value=value, onValueChanged=bindings)])
-
-
-def grid(i, columns=5):
-    return [120 * (i % columns) - 240, 160 - 110 * (i // columns), 0]
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -283,7 +205,7 @@ def mode_selection():
 
 def garage():
     g = f"{CANVAS}/Garage"
-    first = VEHICLE_CARDS[0]
+    first = VEHICLES[0]
 
     def wheels(panel_name, prefix, options, change_op):
         kids = []
@@ -299,9 +221,9 @@ def garage():
         text("Title", "GARAGE"),
         text("Coins", "0"),
         text("Gems", "0"),
-        text("Description", first[0]),
-        obj("Stats", children=[bar("Power", "POWER", first[1]), bar("Damage", "TOUGHNESS", first[2]),
-                               bar("Range", "REACH", first[3]), bar("Grip", "GRIP", first[4])]),
+        text("Description", first.card),
+        obj("Stats", children=[bar("Power", "POWER", first.stats[0]), bar("Damage", "TOUGHNESS", first.stats[1]),
+                               bar("Range", "REACH", first.stats[2]), bar("Grip", "GRIP", first.stats[3])]),
         # The description and stat bars follow the vehicle browsed to (the stats refresh the lock too).
         button("Previous", "<", [op("_previousGun", 0), op("updategunstats", field="counter")]),
         button("Next", ">", [op("_nextGun"), op("updategunstats", field="counter")]),
@@ -342,8 +264,7 @@ def hangar():
 
 def showroom():
     vehicles = []
-    for i, v in enumerate(VEHICLES):
-        name = v[0]
+    for i, name in enumerate(NAMES):
         vehicles.append(obj(f"{name}Model", [comp("MeshRenderer", materials=[asset(f"Body{name}")])],
                             [obj("Wheels", [comp("MeshRenderer", materials=[asset("GarageTyre"), asset("GarageRim")])])],
                             active=i == 0))
@@ -440,7 +361,8 @@ def canvas():
 
 def controller():
     c = CANVAS
-    names = [v[0] for v in VEHICLES]
+    names = NAMES
+    stats = [v.stats for v in VEHICLES]
     return obj("MenuController", [
         comp("AudioSource", clip=asset("MenuClick")),
         comp(
@@ -500,18 +422,18 @@ def controller():
             PlayButtonfly=f"{c}/FlyingList/Confirm", PlayButtonfree=f"{c}/ModeSelection/FreeRide",
             PlayButtonHurdle=f"{c}/HurdleList/Confirm",
             # indexed by the 1-based level number: entry 0 is never shown
-            _levelsDescription=[""] + [f"Level {row[0]}: {row[-1]}" for row in CAREER],
+            _levelsDescription=[""] + [f"Level {row.n}: {row.mission}" for row in career.CAREER],
             _levelsDescriptionText=f"{c}/CareerList/Description",
             unlockedLevelColor="#FFFFFF", lockedLevelColor="#7F7F7F",
             # garage
             _guns=[f"/Showroom/Vehicles/{n}Model" for n in names],
             FlyingCars=[f"/Showroom/Planes/{p[0]}Model" for p in PLANES],
-            _description=[card[0] for card in VEHICLE_CARDS],
+            _description=[v.card for v in VEHICLES],
             _Descriptiontxt=f"{c}/Garage/Description",
             power=f"{c}/Garage/Stats/Power", damage=f"{c}/Garage/Stats/Damage",
             range=f"{c}/Garage/Stats/Range", grip=f"{c}/Garage/Stats/Grip",
-            powerVal=[card[1] for card in VEHICLE_CARDS], damageVal=[card[2] for card in VEHICLE_CARDS],
-            rangeVal=[card[3] for card in VEHICLE_CARDS], gripVal=[card[4] for card in VEHICLE_CARDS],
+            powerVal=[s[0] for s in stats], damageVal=[s[1] for s in stats],
+            rangeVal=[s[2] for s in stats], gripVal=[s[3] for s in stats],
             Carprice=[p[2] for p in PLANES],
             _price1=f"{c}/Hangar/PriceTag/Price",
             islocked=[False] * len(names), islocked1=[False] * len(PLANES),
@@ -548,21 +470,11 @@ def scene():
         # Last, so that every panel, list and model it sets up is already alive when it is created.
         controller(),
     ]
-    import menu_multiplayer  # the multiplayer screens, built with this script's helpers
-    menu_multiplayer.add_multiplayer(objects)
-    import menu_highway  # the highway mission browser
-    menu_highway.add_highway(objects)
-    menu_frontend.decorate(objects, sys.modules[__name__])
-    return {"objects": add_rewarded_video(objects)}
+    menu_multiplayer.add_multiplayer(objects)  # versus, matchmaking, profiles
+    menu_highway.add_highway(objects)  # the highway mission browser
+    menu_frontend.decorate(objects)  # calendar, stage map, tweens, showroom effects
+    return {"objects": menu_ads.add_rewarded_video(objects)}
 
 
-def main():
-    body = dump(scene())
-    header = "// Generated by tools/menu_scene.py: edit the script and run it again.\n"
-    with open(OUT, "w") as f:
-        f.write(header + body + "\n")
-    print(f"wrote {os.path.relpath(OUT)}", file=sys.stderr)
-
-
-if __name__ == "__main__":
-    main()
+def outputs():
+    return [generated("scenes/MainMenu.json", scene(), "scenes/menu.py"), menu_frontend.calendar_templates()]

@@ -1,36 +1,14 @@
 """The circuit race of "GamePlay": the race controller of the circuit kit with its racing line, start grid
 and car models, the lap, position and countdown texts, and the race results panel with the reward figure.
 
-tools/gameplay_levels.py calls add_race(objects) on the finished list of scene roots; the race runs on
-the two race tracks that script lays out (x = 3000, along +z) and a return road beside them.
+The gameplay scene calls add_race(objects) on its finished list of roots; the race runs on the two race
+tracks it lays out (x = 3000, along +z) and a return road beside them. The circuit's numbers are
+tables/race.py.
 """
-import math
+from ..build import asset, comp, component, find, obj
+from ..tables.race import CAR_BODY, CARS, GRID_GAP, GRID_SLOTS, LANE_GAP, LINE
+from .gameplay_widgets import button, text
 
-from gameplay_levels import asset, button, comp, obj, text  # the level generator's small builders
-
-# The racing line, one lap: up both tracks, round the north bend, down the return road 40 m to the east,
-# round the south bend and back over the start line (the first point). Each bend is a half circle in
-# steps of 15 degrees, so a racer's lane stays clear of its neighbours' round it. Height 1: the cars
-# ride just above the road.
-BEND_RADIUS = 20
-BEND_STEPS = 12
-
-
-def _bend(cx, cz, start_deg):
-    return [(round(cx + BEND_RADIUS * math.cos(math.radians(start_deg - 15 * k)), 2),
-             round(cz + BEND_RADIUS * math.sin(math.radians(start_deg - 15 * k)), 2))
-            for k in range(BEND_STEPS + 1)]
-
-
-LINE = [(3000, -240)] + _bend(3020, 980, 180) + _bend(3020, -285, 0)
-GRID_SLOTS = 8      # the kit's largest field: the player and seven computer racers
-GRID_GAP = 4        # metres between one slot and the next behind it
-# Every slot has a lane of its own across the road: a racer keeps its lane all race, so no two racers
-# ever overlap, and their small bodies stay clear of each other even across the 45-degree bends.
-LANE_GAP = 1.9
-CAR_BODY = [0.8, 1.0, 0.8]
-CARS = [("RaceCarEmber", "PaintEmber"), ("RaceCarCobalt", "PaintCobalt"), ("RaceCarMoss", "PaintMoss"),
-        ("RaceCarViolet", "PaintViolet")]
 RACE = "/MultiplayerRace/RaceDirector"
 RESULTS = "/Panels/RaceWinPanel"
 
@@ -95,13 +73,6 @@ def results_panel():
     ])
 
 
-def _find(objects, name):
-    for o in objects:
-        if o.get("name") == name:
-            return o
-    raise KeyError(f"gameplay_race: the scene has no object {name!r}")
-
-
 def _replace_child(parent, name, new):
     kids = parent.setdefault("children", [])
     for i, c in enumerate(kids):
@@ -113,9 +84,8 @@ def _replace_child(parent, name, new):
 
 def add_race(objects):
     """Puts the race into the scene roots built by the level generator."""
-    _replace_child(_find(objects, "MultiplayerRace"), "RaceDirector", director())
-    _replace_child(_find(objects, "Panels"), "RaceWinPanel", results_panel())
-    race_info = _find(_find(objects, "HUD")["children"], "RaceInfo")
-    _replace_child(race_info, "Countdown", text("Countdown", "3", active=False))
-    manager = next(c for c in _find(objects, "GameManager")["components"] if c["class"] == "GameManager")
+    _replace_child(find(objects, "MultiplayerRace"), "RaceDirector", director())
+    _replace_child(find(objects, "Panels"), "RaceWinPanel", results_panel())
+    _replace_child(find(objects, "HUD/RaceInfo"), "Countdown", text("Countdown", "3", active=False))
+    manager = component(find(objects, "GameManager"), "GameManager")
     manager["myraceReward"] = f"{RESULTS}/Reward/Amount"

@@ -1,22 +1,22 @@
 """The multiplayer screens of "MainMenu": the versus screens on the three race panels, the matchmaking
 screen with its line-up of avatar bars, three tiers and their fees, and the racer and user profiles.
 
-tools/menu_scene.py calls add_multiplayer(objects) on the finished list of scene roots. The versus
+The menu scene calls add_multiplayer(objects) on its finished list of roots. The versus
 screens sit on the panels the menu's own fee buttons open (one, two and three rivals); their start
 button is the panel's race button. The matchmaking screen opens from the multiplayer panel.
 """
 import os
 
-from menu_scene import CANVAS, asset, button, comp, obj, op, panel, set_active, text
+from ..build import asset, bind, child, comp, find, index_of, obj, set_active
+from ..tables.race import FEE_PANELS, TIERS
+from .menu_widgets import CANVAS, button, op, panel, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-NAMES_FILE = os.path.join(HERE, "..", "content", "resources", "RacerNames.txt")
+NAMES_FILE = os.path.join(HERE, "..", "..", "content", "resources", "RacerNames.txt")
 
 AVATARS = [f"Avatar{i}" for i in range(12)]
 FLAGS = ["FlagPinewood", "FlagSaltflat", "FlagRedmesa", "FlagCoastline", "FlagHighpass", "FlagRiverbend",
          "FlagDunefield", "FlagTimberline"]
-TIER_FEES = [500, 1000, 1500]  # the matchmaking screen's own fees; the menu's race fees are its own
-TIERS = [("Rookie", 1), ("Pro", 2), ("Legend", 3)]  # label and opponents shown per tier
 MULTI = f"{CANVAS}/Multiplayer"
 MATCH = f"{CANVAS}/Matchmaking"
 PROFILE = f"{CANVAS}/ProfilePanel"
@@ -26,13 +26,6 @@ USER_PROFILE = f"{CANVAS}/UserProfileKeeper"
 def racer_names():
     with open(NAMES_FILE, encoding="utf-8") as f:
         return [line.strip() for line in f if line.strip()]
-
-
-def call(target, operation, arg=None):
-    b = {"target": target, "op": operation}
-    if arg is not None:
-        b["arg"] = arg
-    return b
 
 
 def image(name, sprite, **kw):
@@ -47,14 +40,7 @@ def sprites(names):
 # Versus screens: one per race panel of the menu
 
 
-VERSUS = {"EasyMode": ("PlayerVSPlayer", 1, "startBtn", "sound", "soundClip"),
-          "DifficultMode": ("PlayerVSPlayer2", 2, "StartButton", "audioSource", "audioClip"),
-          "HardMode": ("PlayerVSPlayer3", 3, "startbutton", "source", "clip")}
-
-
-def versus(panel_obj):
-    name = panel_obj["name"]
-    cls, rivals, start_field, sound_field, clip_field = VERSUS[name]
+def versus(panel_obj, name, cls, rivals, start_field, sound_field, clip_field):
     at = f"{MULTI}/{name}"
     presets = racer_names()[:10]
     fields = {"userImage": f"{at}/You/Picture", "userName": f"{at}/You/Name", "avatars": sprites(AVATARS),
@@ -112,7 +98,7 @@ def line_up():
 
 
 def tier_screen(i):
-    label, rivals = TIERS[i]
+    label, rivals, _ = TIERS[i]
     at = f"{MATCH}/Tier{i}Screen"
     slots = [obj(f"Slot{k + 1}", children=[
         text("Name", "MYSTERY RIDER", active=False),
@@ -127,20 +113,20 @@ def tier_screen(i):
         text("Title", f"{label.upper()} RIVALS"),
         *slots,
         obj("Tick", [comp("AudioSource", clip=asset("GaugeTick"))]),
-        button("Start", "START RACE", [call(MATCH, "MultiplayerModeSelection.StartGamePlay"), op("loadGamePlay")]),
-        button("Back", "BACK", [call(MATCH, "MultiplayerModeSelection.BackToModeSelection")]),
+        button("Start", "START RACE", [bind(MATCH, "MultiplayerModeSelection.StartGamePlay"), op("loadGamePlay")]),
+        button("Back", "BACK", [bind(MATCH, "MultiplayerModeSelection.BackToModeSelection")]),
     ], active=False)
 
 
 def matchmaking():
     tiers = [button(f"{label}", f"{label.upper()}  {fee}",
-                    [call(MATCH, "MultiplayerModeSelection.ModesSelection", i)])
-             for i, ((label, _), fee) in enumerate(zip(TIERS, TIER_FEES))]
+                    [bind(MATCH, "MultiplayerModeSelection.ModesSelection", i)])
+             for i, (label, _, fee) in enumerate(TIERS)]
     return obj("Matchmaking", [
         comp("Image", sprite=asset("MenuPanel")),
-        comp("MultiplayerModeSelection", easyModePrice=TIER_FEES[0], MediumModePrice=TIER_FEES[1],
-             ExpertModePrice=TIER_FEES[2], MultiplayerModeScreen=f"{MATCH}/TierChoice",
-             ModesScreen=[f"{MATCH}/Tier{i}Screen" for i in range(3)],
+        comp("MultiplayerModeSelection", easyModePrice=TIERS[0][2], MediumModePrice=TIERS[1][2],
+             ExpertModePrice=TIERS[2][2], MultiplayerModeScreen=f"{MATCH}/TierChoice",
+             ModesScreen=[f"{MATCH}/Tier{i}Screen" for i in range(len(TIERS))],
              OpponentProfile=f"{MATCH}/TierChoice/RivalPick/Gauge",
              PlayerName=f"{MATCH}/TierChoice/RivalPick/Name", NoCoinsDialog=f"{MATCH}/NoCoinsDialog"),
     ], [
@@ -152,13 +138,13 @@ def matchmaking():
             obj("RivalPick", children=[
                 text("Name", ""),
                 obj("Gauge", [comp("Scrollbar", value=0)]),
-                button("Pick", "PICK A RIVAL", [call(MATCH, "MultiplayerModeSelection.UserName")]),
+                button("Pick", "PICK A RIVAL", [bind(MATCH, "MultiplayerModeSelection.UserName")]),
             ]),
             button("Close", "CLOSE", [set_active(MATCH, False)]),
         ]),
-        *[tier_screen(i) for i in range(3)],
+        *[tier_screen(i) for i in range(len(TIERS))],
         panel("NoCoinsDialog", [text("Message", "NOT ENOUGH COINS FOR THIS TIER"),
-                                button("Close", "OK", [call(MATCH, "MultiplayerModeSelection.Close_NoCoins")])],
+                                button("Close", "OK", [bind(MATCH, "MultiplayerModeSelection.Close_NoCoins")])],
               active=False),
     ], active=False)
 
@@ -181,13 +167,13 @@ def profiles():
         text("PlayTime", "D:00  00:00:00"),
         obj("Pictures", children=[image(f"Picture{i + 1}", AVATARS[i % len(AVATARS)]) for i in range(13)]),
         obj("Stepper", children=[
-            button("Back", "<", [call(racer, "ProfileController._moveBack")]),
-            button("Forward", ">", [call(racer, "ProfileController._moveNext")]),
+            button("Back", "<", [bind(racer, "ProfileController._moveBack")]),
+            button("Forward", ">", [bind(racer, "ProfileController._moveNext")]),
         ]),
         button("NextCard", "DONE", [op("AvatarSelectionActivefalse")]),
     ])
     keeper = USER_PROFILE
-    avatar_buttons = [button(f"Avatar{i}", str(i + 1), [call(keeper, "UserProfileController.AvatarSelection", i)])
+    avatar_buttons = [button(f"Avatar{i}", str(i + 1), [bind(keeper, "UserProfileController.AvatarSelection", i)])
                       for i in range(len(AVATARS))]
     user_profile = obj("UserProfile", [], [
         obj("Card", children=[image("Avatar", AVATARS[0]), text("Name", "")]),
@@ -195,8 +181,8 @@ def profiles():
             image("Preview", AVATARS[0]),
             obj("Avatars", children=avatar_buttons),
             obj("NameField", [comp("InputField", text="",
-                                   onEndEdit=[call(keeper, "UserProfileController.OnEndEditString")])]),
-            button("Save", "SAVE", [call(keeper, "UserProfileController.SaveButtonPressed")]),
+                                   onEndEdit=[bind(keeper, "UserProfileController.OnEndEditString")])]),
+            button("Save", "SAVE", [bind(keeper, "UserProfileController.SaveButtonPressed")]),
         ]),
     ])
     return [racer_profile, user_profile]
@@ -215,24 +201,17 @@ def user_profile_controller():
 # ---------------------------------------------------------------------------------------------------
 
 
-def _child(parent, name):
-    for c in parent.get("children", []):
-        if c.get("name") == name:
-            return c
-    raise KeyError(f"menu_multiplayer: {parent.get('name')!r} has no child {name!r}")
-
-
 def add_multiplayer(objects):
     """Puts the multiplayer screens into the scene roots built by the menu generator."""
-    canvas = next(o for o in objects if o.get("name") == "MenuCanvas")
-    multi = _child(canvas, "Multiplayer")
-    for name in VERSUS:
-        versus(_child(multi, name))
-    back = next(i for i, c in enumerate(multi["children"]) if c["name"] == "Back")
+    canvas = find(objects, "MenuCanvas")
+    multi = child(canvas, "Multiplayer")
+    for row in FEE_PANELS:
+        versus(child(multi, row[0]), *row)
+    back = index_of(multi["children"], "Back")
     multi["children"].insert(back, button("FindRivals", "FIND RIVALS", [
-        set_active(MATCH, True), call(MATCH, "MultiplayerModeSelection.BackToModeSelection")]))
-    profile = _child(canvas, "ProfilePanel")
-    close = next(i for i, c in enumerate(profile["children"]) if c["name"] == "Close")
+        set_active(MATCH, True), bind(MATCH, "MultiplayerModeSelection.BackToModeSelection")]))
+    profile = child(canvas, "ProfilePanel")
+    close = index_of(profile["children"], "Close")
     profile["children"][close:close] = profiles()
     canvas["children"].append(matchmaking())
     canvas["children"].append(user_profile_controller())

@@ -1,9 +1,10 @@
-"""Rewarded-video buttons on the result screens, added to the gameplay scene by tools/gameplay_levels.py.
+"""Rewarded-video buttons on the result screens of "GamePlay".
 
 Each win and loss panel offers a video for 1000 coins: the button asks the ad controller for a rewarded
 ad and, once it was watched, pays the coins (its kind is 0) and writes the new balance into the HUD's
 wallet and the pause panel's.
 """
+from ..build import child
 
 RESULT_PANELS = ["WinDialouge", "WinDialougett", "WinDialougerm", "WinDialougeHm",
                  "LoseDialouge", "LevelFailPanel", "FreeRideFail"]
@@ -22,7 +23,6 @@ def _video_button(panel):
 
 def add_rewarded_videos(panels):
     """Adds the video button to every result panel of the scene's "Panels" object."""
-    for p in panels["children"]:
-        if p["name"] in RESULT_PANELS:
-            p.setdefault("children", []).append(_video_button(p["name"]))
+    for name in RESULT_PANELS:
+        child(panels, name).setdefault("children", []).append(_video_button(name))
     return panels

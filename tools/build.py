@@ -1,0 +1,157 @@
+"""The builders every scene of the content is made with: objects, components, references, finding
+objects in a scene under construction, and the JSON layout the generated files share.
+
+Anything a second scene could use belongs here (a new kind of object, a new reference form, a shape
+made of colliders); a builder that only dresses one scene's widgets stays in that scene's module.
+Every lookup by name fails loudly: a name the generator does not know is a GeneratorError naming what
+was asked for and where, never silently dropped content.
+"""
+import json
+
+
+class GeneratorError(Exception):
+    """A table or a layout names something that does not exist."""
+
+
+# ---------------------------------------------------------------------------------------------------
+# Objects and components
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    for k in kw:
+        if k not in ("tag", "active", "position", "rotation", "scale"):
+            raise GeneratorError(f"object {name!r}: unknown object key {k!r}")
+    for k in ("tag", "active", "position", "rotation", "scale"):
+        if k in kw:
+            o[k] = kw[k]
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(cls, **fields):
+    c = {"class": cls}
+    c.update(fields)
+    return c
+
+
+def copy_of(template_name, name=None, **keys):
+    """An object that is a copy of a template; `keys` are the object keys laid over it, in order."""
+    o = {"template": template_name}
+    if name is not None:
+        o["name"] = name
+    o.update(keys)
+    return o
+
+
+# ---------------------------------------------------------------------------------------------------
+# References and bindings
+
+
+def asset(name):
+    return {"asset": name}
+
+
+def template(name):
+    return {"template": name}
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def bind(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def set_active(path, on):
+    """A binding that shows or hides an object through its own SetActive."""
+    return bind(path, "GameObject.SetActive", on)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Finding things in a scene under construction
+
+
+def child(parent, name):
+    """The child of `parent` called `name`."""
+    for c in parent.get("children", []):
+        if c.get("name") == name:
+            return c
+    have = ", ".join(repr(c.get("name")) for c in parent.get("children", [])) or "none"
+    raise GeneratorError(f"{parent.get('name')!r} has no child {name!r} (it has {have})")
+
+
+def find(objects, path):
+    """The object at a path such as "Panels/WinDialouge" (a leading "/" is allowed) in a list of roots."""
+    names = path.strip("/").split("/")
+    for o in objects:
+        if o.get("name") == names[0]:
+            node = o
+            break
+    else:
+        raise GeneratorError(f"the scene has no root object {names[0]!r} (looking for {path!r})")
+    for n in names[1:]:
+        node = child(node, n)
+    return node
+
+
+def index_of(objects, name):
+    """The position of the object called `name` in a list of objects."""
+    for i, o in enumerate(objects):
+        if o.get("name") == name:
+            return i
+    raise GeneratorError(f"no object {name!r} in the list")
+
+
+def component(o, cls):
+    """The first component of class `cls` on an object."""
+    for c in o.get("components", []):
+        if c["class"] == cls:
+            return c
+    raise GeneratorError(f"object {o.get('name')!r} has no {cls} component")
+
+
+def add_components(o, *comps):
+    o.setdefault("components", []).extend(comps)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Output
+
+
+def dump(x, indent=0):
+    """JSON with anything short on one line, so a level reads as a handful of lines."""
+    flat = json.dumps(x, separators=(", ", ": "))
+    if len(flat) + indent <= 110 or not isinstance(x, (dict, list)) or not x:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(x, dict):
+        items = [f"{pad}{json.dumps(k)}: {dump(v, indent + 1)}" for k, v in x.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dump(v, indent + 1) for v in x]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+class Output:
+    """One generated file: its path under the content folder, the header line, the text after it."""
+
+    def __init__(self, rel, header, body):
+        self.rel, self.header, self.body = rel, header, body
+
+    def text(self):
+        return f"// {self.header}\n{self.body}\n"
+
+
+def generated(rel, doc, module, what=None, layout=dump):
+    """A generated file whose header names the module to edit."""
+    header = f"Generated by tools/{module} (python3 -m tools): edit it and run the generator again."
+    if what:
+        header += f" {what}"
+    return Output(rel, header, layout(doc))

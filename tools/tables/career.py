@@ -1,0 +1,81 @@
+"""The career: twenty levels played in order, each unlocking the next.
+
+A row: number, finish distance (m), speed value (km/h), coin reward, then the timer seconds, the
+cut-scene seconds (one entry per camera shot Shot1, Shot2), coins after the checkpoint, gems (1 or 2),
+no_timer, the mission text (the menu's description of the level too) and the pieces
+(tables/ground.py). The game gives levels 2, 7 and 13 snow, 3, 8 and 13 rain, by the number.
+"""
+from .ground import Level, numbered
+
+CONTAINER = "CareerLevels"
+
+
+def row(n, length, speed, reward, *, time, mission, cuts=(), coins_after=3, gems=1, no_timer=False, **pieces):
+    return Level("CareerLevel", n, length, speed, reward, time=time, mission=mission, cuts=cuts,
+                 coins_after=coins_after, gems=gems, no_timer=no_timer, **pieces)
+
+
+CAREER = numbered([
+    row(1, 220, 60, 200, time=120, cuts=(2.0, 1.5), coins_after=3, gems=1,
+        mission="Ride the ridge road to the flag",
+        flip=[(70, "VerticalFlip")], cheer=[45], sign=[110]),
+    row(2, 230, 62, 250, time=120, cuts=(), coins_after=3, gems=1,
+        mission="Snow on the pass: keep it steady",
+        wheelie=[75], sign=[50], gate=[120]),
+    row(3, 240, 64, 300, time=125, cuts=(), coins_after=4, gems=1,
+        mission="Beat the rain down the valley",
+        cheer=[50], slow_motion=[95], chicken=[140]),
+    row(4, 250, 66, 350, time=125, cuts=(2.0,), coins_after=4, gems=2,
+        mission="Collect the coins on the dam road",
+        flip=[(80, "HorizontalFlip")], boost=[(130, 0)]),
+    row(5, 260, 68, 400, time=130, cuts=(), coins_after=4, gems=1, no_timer=True,
+        mission="Take your time, no clock today",
+        combat=[("tank", -5, 90), ("drone", 5, 130), ("tank", 5, 170), ("saucer", 0, 200)]),
+    row(6, 270, 70, 450, time=130, cuts=(), coins_after=5, gems=1,
+        mission="Cross the quarry before dark",
+        wheelie=[85], spin_out=True),
+    row(7, 280, 70, 500, time=135, cuts=(), coins_after=5, gems=2,
+        mission="Ice on the bridge: ride smooth",
+        cheer=[120], chicken=[160], boost=[(70, 1)], swap=(100, 200)),
+    row(8, 290, 72, 550, time=135, cuts=(1.5, 1.5), coins_after=5, gems=1,
+        mission="Storm ahead: make the checkpoint",
+        flip=[(90, "Flip360")], gate=[130]),
+    row(9, 300, 72, 600, time=140, cuts=(), coins_after=5, gems=1,
+        mission="Follow the old rail line",
+        slow_motion=[110], sign=[60], air_streak=[150]),
+    row(10, 310, 74, 650, time=140, cuts=(), coins_after=6, gems=2, no_timer=True,
+        mission="The long ridge, no time limit",
+        combat=[("tank", -5, 80), ("drone", -5, 120), ("tank", 5, 160), ("drone", 5, 200), ("saucer", 0, 230)]),
+    row(11, 320, 74, 700, time=145, cuts=(), coins_after=6, gems=1,
+        mission="Race the sunset to the tower",
+        wheelie=[95], pop_ramp=[150]),
+    row(12, 330, 76, 750, time=145, cuts=(2.0,), coins_after=6, gems=1,
+        mission="Through the pine gate",
+        flip=[(100, "None")], gate=[150], swap=(70, 200)),
+    row(13, 340, 76, 800, time=150, cuts=(), coins_after=6, gems=2,
+        mission="Snow and rain: hold on tight",
+        chicken=[170], boost=[(120, 2)]),
+    row(14, 350, 78, 850, time=150, cuts=(), coins_after=7, gems=1,
+        mission="Down the switchbacks",
+        cheer=[60], slow_motion=[130], air_streak=[170]),
+    row(15, 360, 78, 900, time=155, cuts=(2.5,), coins_after=7, gems=1, no_timer=True,
+        mission="Explore the high plateau",
+        combat=[("tank", 5, 90), ("tank", -5, 130), ("drone", 5, 170), ("tank", -5, 210),
+                ("drone", -5, 250), ("saucer", 0, 150), ("saucer", 0, 280)]),
+    row(16, 370, 80, 950, time=155, cuts=(), coins_after=7, gems=2,
+        mission="Jump the creek crossing",
+        wheelie=[110], sign=[60], pop_ramp=[160]),
+    row(17, 380, 80, 1000, time=160, cuts=(), coins_after=7, gems=1,
+        mission="Mind the rockfall zone",
+        spin_out=True),
+    row(18, 390, 80, 1050, time=160, cuts=(1.5,), coins_after=8, gems=1,
+        mission="Chase the supply truck",
+        boost=[(140, 0)]),
+    row(19, 400, 82, 1100, time=165, cuts=(), coins_after=8, gems=2,
+        mission="Summit road, last stretch",
+        slow_motion=[150], chicken=[180]),
+    row(20, 420, 84, 1500, time=170, cuts=(2.0, 2.0), coins_after=8, gems=2, no_timer=True,
+        mission="The Ridgeline run: finish it",
+        combat=[("drone", -5, 100), ("drone", 5, 140), ("tank", -5, 180),
+                ("tank", 5, 220), ("tank", -5, 260), ("saucer", 0, 300)]),
+])
