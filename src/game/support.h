@@ -15,4 +15,11 @@ inline rl::ProgressStore& store() {
   return rl::engine().store();
 }
 
+// One error, "CLS on 'OBJECT': field FIELD is not set; THEN", naming the component's class, its object,
+// the empty field and (when given) what the game does without it. Reported the first time that
+// component finds that field empty: a trigger hears every collider of a vehicle and a button may be
+// pressed again, and one fault is one line. The caller then carries on without the reference.
+void MissingRef(const rl::Component& c, std::string_view cls, std::string_view field,
+                std::string_view then = {});
+
 }  // namespace game

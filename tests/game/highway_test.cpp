@@ -301,8 +301,8 @@ TEST_F(HighwayGame, TheResultsPanelPaysEvenWithMissingLabelsAndNoKitAndSaysWhy) 
   EXPECT_EQ(e.store().getInt("Currency"), 5) << "no multipliers without the kit";
   const auto& log = e.platform.log;
   EXPECT_TRUE(log.contains("the highway kit has no properties object: every multiplier counts as 0"));
-  EXPECT_TRUE(log.contains("totalMoney is not set: the panel does not show 9"));
-  EXPECT_TRUE(log.contains("content is not set: the results stay hidden"));
+  EXPECT_TRUE(log.contains("field totalMoney is not set; the panel does not show 9"));
+  EXPECT_TRUE(log.contains("field content is not set; the results stay hidden"));
   EXPECT_TRUE(log.contains("the distance multiplier mD is 0: no distance money"));
 
   // Disabled, it hears no more deaths.

@@ -138,7 +138,8 @@ TEST_F(RateUs, FiveStarsWithoutAStorePageIsReported) {
   prompt->storePageUrl.clear();
   prompt->OnStarsClick(true);
   EXPECT_TRUE(e.platform.openedUrls().empty());
-  EXPECT_TRUE(e.platform.log.contains("RateUsScript: storePageUrl is not set"));
+  EXPECT_TRUE(e.platform.log.contains(
+      "RateUsScript on 'RateUs': field storePageUrl is not set; no store page opened"));
   EXPECT_EQ(e.store().getInt("NeverShowRateUs"), 1);
 }
 

@@ -64,7 +64,7 @@ void PlaySFX::playOnce(rl::AudioClip* clip, const char* field) {
   auto* src = gameObject()->get<rl::AudioSource>();
   if (!src) return;
   if (!clip) {
-    log().error("PlaySFX '" + gameObject()->name() + "': " + field + " is not set; nothing is played");
+    MissingRef(*this, "PlaySFX", field, "nothing is played");
     return;
   }
   src->playOneShot(clip);
@@ -102,7 +102,7 @@ void PlayRandomAnimation::onEnable() {
   if (rl::Animator* a = anim.get())
     a->play(danceState(random));
   else
-    log().error("PlayRandomAnimation '" + gameObject()->name() + "': anim is not set; no dance is played");
+    MissingRef(*this, "PlayRandomAnimation", "anim", "no dance is played");
 }
 
 void PlayRandomAnimation::start() {

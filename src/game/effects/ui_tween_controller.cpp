@@ -43,7 +43,7 @@ bool C::startTween(int kind, const char* targetName, bool pingPongLoops) {
     case transformType::obj: {
       rl::GameObject* p = _pos.get();
       if (!p) {
-        log().error(where + ": _transformType is obj but _pos is not set; no tween");
+        MissingRef(*this, "_mivrenControllerForUi", "_pos", "no tween (_transformType is obj)");
         return false;
       }
       // The target's value as it is now, not where it may go later.

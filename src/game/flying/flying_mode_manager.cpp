@@ -189,7 +189,7 @@ void FlyingModeManager::starLevel() {
     PlaneWrapperScript* wrapper = plane->get<PlaneWrapperScript>();
     if (wrapper && wrapper->camPos.size() > 1) rig->setTarget(wrapper->camPos[1].get());
   } else {
-    log().error("FlyingModeManager: cam (the follow camera) is not set");
+    MissingRef(*this, "FlyingModeManager", "cam (the follow camera)", "the camera does not follow the plane");
   }
   play(bgm);
 

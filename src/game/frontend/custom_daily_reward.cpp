@@ -98,8 +98,7 @@ void CustomDailyReward::CheckForReward(int day) {
   if (day < 0 || size_t(day) >= rewards.size()) return;
   CustomReward* r = rewards[size_t(day)].get();
   if (!r) {
-    log().error("CustomDailyReward '" + gameObject()->name() + "': rewards[" + std::to_string(day) +
-                "] is not set");
+    MissingRef(*this, "CustomDailyReward", "rewards[" + std::to_string(day) + "]");
     return;
   }
   if (r->hasReward && !r->rewardClaimed) {
@@ -113,7 +112,7 @@ void CustomDailyReward::GiveReward(int day) {
   if (rl::GameObject* p = DailyRewardsPanel.get())
     p->setActive(true);
   else
-    log().error("CustomDailyReward '" + gameObject()->name() + "': field DailyRewardsPanel is not set");
+    MissingRef(*this, "CustomDailyReward", "DailyRewardsPanel");
   if (day == 14) {
     rl::GameObject* cell = e.find("dAY15(Clone)");
     Tick15 = cell ? cell->child(0) : nullptr;

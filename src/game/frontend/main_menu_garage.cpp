@@ -82,7 +82,7 @@ void MainMenuScript::_checkLockedUnLocked() {
 }
 
 void MainMenuScript::_checkCarLockedUnLocked() {
-  _playerPrefsController* d = data("_checkCarLockedUnLocked");
+  _playerPrefsController* d = prefs().asset();
   if (d && d->getplayerPrefString(d->car + std::to_string(counter1)) == "true") {
     carUnlocked(false, false, true, false);
   } else {
@@ -123,7 +123,7 @@ void MainMenuScript::PurchaseCar() {
     show(notEnoughCoins1, true);
     return;
   }
-  _playerPrefsController* d = data("PurchaseCar");
+  _playerPrefsController* d = prefs().asset();
   if (!d) return;  // without the key names the purchase could not be kept
   store().setInt(keys::TotalCoins, coins - *price);
   d->setplayerpPrefString(d->car + std::to_string(counter1), "true");
@@ -133,7 +133,7 @@ void MainMenuScript::PurchaseCar() {
 
 void MainMenuScript::selectGun() {
   store().setInt(keys::NewFreeModeBike, counter);
-  setDataInt(&_playerPrefsController::selectedGun, counter, "selectGun");
+  prefs().setInt(&_playerPrefsController::selectedGun, counter);
   showCoins(coinstextbs);
 
   struct Flow {
@@ -181,7 +181,7 @@ void MainMenuScript::rotateGun() {
   counter = 0;
   hideAll(_guns);
   if (rl::GameObject* g = entry(_guns, 0, "_guns")) g->setActive(true);
-  if (_playerPrefsController* d = data("rotateGun")) d->setplayerpPrefString(d->gun + "0", "true");
+  if (_playerPrefsController* d = prefs().asset()) d->setplayerpPrefString(d->gun + "0", "true");
   updategunstats(0);
 }
 

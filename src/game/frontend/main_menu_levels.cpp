@@ -59,21 +59,19 @@ void MainMenuScript::refreshList(const LevelList& l) {
   }
   rl::GameObject* container = (this->*l.container).get();
   if (!container) {
-    log().warning("MainMenuScript '" + gameObject()->name() + "': field " + l.containerField + " (the " +
-                  l.name + " list) is not set");
+    MissingRef(*this, "MainMenuScript", std::string(l.containerField) + " (the " + l.name + " list)");
     return;
   }
   clearMarkers(container, l.oneBased ? 0 : 1);
 }
 
 void MainMenuScript::_activeLevelSelection() {
-  if (dataInt(&_playerPrefsController::_unlockedLevelNo, "_activeLevelSelection") == 0)
-    setDataInt(&_playerPrefsController::_unlockedLevelNo, 1, "_activeLevelSelection");
+  if (prefs().getInt(&_playerPrefsController::_unlockedLevelNo) == 0)
+    prefs().setInt(&_playerPrefsController::_unlockedLevelNo, 1);
   if (rl::GameObject* container = _Levels.get())
     clearMarkers(container, 0);
   else
-    log().warning("MainMenuScript '" + gameObject()->name() +
-                  "': field _Levels (the career list) is not set");
+    MissingRef(*this, "MainMenuScript", "_Levels (the career list)");
 }
 
 void MainMenuScript::_activeLevelSelectiontt() {
@@ -107,7 +105,7 @@ void MainMenuScript::_activeLevelSelectionHurdle() {
 void MainMenuScript::_selectThelevel(int level) {
   if (rl::GameObject* g = entry(hoverImg, 0, "hoverImg")) g->setActive(true);
   const int s = level == 0 ? 1 : level;
-  setDataInt(&_playerPrefsController::_selectLevelNo, s, "_selectThelevel");
+  prefs().setInt(&_playerPrefsController::_selectLevelNo, s);
 
   // A level is locked while its lock marker is on screen (a marker inside a hidden list is not); a
   // level without a button has no marker to show.
@@ -178,9 +176,8 @@ void MainMenuScript::setInteractabletrueforunlockedFlylevels() {
 void MainMenuScript::selectMissionLevelMoveTonxt() {
   store().setInt(keys::ShowLevelCareer, 1);
   setModeFlags(0, 0, 0, 0, 0);
-  setDataInt(&_playerPrefsController::_selectedLevelNo,
-             dataInt(&_playerPrefsController::_selectLevelNo, "selectMissionLevelMoveTonxt"),
-             "selectMissionLevelMoveTonxt");
+  prefs().setInt(&_playerPrefsController::_selectedLevelNo,
+                 prefs().getInt(&_playerPrefsController::_selectLevelNo));
   show(LevelSelection, false);
   show(BikeSelection, true);
   showCoins(coinstextlevels);
@@ -224,9 +221,8 @@ void MainMenuScript::OnClickPlayFromNewFlyMode() {
 }
 
 void MainMenuScript::selectLevelMoveTonxt() {
-  setDataInt(&_playerPrefsController::_selectedLevelNo,
-             dataInt(&_playerPrefsController::_selectLevelNo, "selectLevelMoveTonxt"),
-             "selectLevelMoveTonxt");
+  prefs().setInt(&_playerPrefsController::_selectedLevelNo,
+                 prefs().getInt(&_playerPrefsController::_selectLevelNo));
   show(LevelSelection, false);
   show(LoadingDailog, true);
   startLoad("Loading", Loading("GamePlay"));
@@ -255,8 +251,8 @@ void MainMenuScript::OnClickPlayFlyMode() {
 
 void MainMenuScript::NextBike() {
   store().setInt(keys::ShowLevelCareer, 1);
-  setDataInt(&_playerPrefsController::_selectedLevelNo,
-             dataInt(&_playerPrefsController::_selectedLevelNo, "NextBike") + 1, "NextBike");
+  prefs().setInt(&_playerPrefsController::_selectedLevelNo,
+                 prefs().getInt(&_playerPrefsController::_selectedLevelNo) + 1);
 }
 
 void MainMenuScript::LevelSelectionSuccess() {

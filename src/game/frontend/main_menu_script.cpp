@@ -67,32 +67,6 @@ void MainMenuScript::startLoad(const char* routine, rl::Routine r) {
   startRoutine(routine, std::move(r));
 }
 
-_playerPrefsController* MainMenuScript::data(const char* op) {
-  _playerPrefsController* d = Data.get();
-  if (!d)
-    log().error("MainMenuScript '" + gameObject()->name() + "'." + op +
-                ": field Data (the settings asset) is not set");
-  return d;
-}
-
-int MainMenuScript::dataInt(std::string _playerPrefsController::*key, const char* op) {
-  _playerPrefsController* d = data(op);
-  return d ? d->getplayerPrefInt(d->*key) : 0;
-}
-
-void MainMenuScript::setDataInt(std::string _playerPrefsController::*key, int v, const char* op) {
-  if (_playerPrefsController* d = data(op)) d->setplayerpPrefInt(d->*key, v);
-}
-
-float MainMenuScript::dataFloat(std::string _playerPrefsController::*key, const char* op) {
-  _playerPrefsController* d = data(op);
-  return d ? d->getplayerPrefFloat(d->*key) : 0.f;
-}
-
-void MainMenuScript::setDataFloat(std::string _playerPrefsController::*key, float v, const char* op) {
-  if (_playerPrefsController* d = data(op)) d->setplayerpPrefFloat(d->*key, v);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
@@ -128,7 +102,7 @@ void MainMenuScript::start() {
   _activeLevelSelectionFreemode();
   _activeLevelSelectionHurdle();
 
-  _selectThelevel(dataInt(&_playerPrefsController::_selectedLevelNo, "start"));
+  _selectThelevel(prefs().getInt(&_playerPrefsController::_selectedLevelNo));
   _selectThelevelTimeTrial(store().getInt(keys::SelectedLevelNoTimeTrial));
   _selectThelevelRamp(store().getInt(keys::SelectedLevelNoRamp));
   _selectThelevelFlyMode(store().getInt(keys::SelectedFlyingLevel));
@@ -137,10 +111,10 @@ void MainMenuScript::start() {
 
   myAudio = gameObject()->get<rl::AudioSource>();
 
-  if (dataInt(&_playerPrefsController::firstTime, "start") == 0) {
-    setDataFloat(&_playerPrefsController::soundsVol, 1.f, "start");
-    setDataFloat(&_playerPrefsController::_senstivity, 1.f, "start");
-    setDataInt(&_playerPrefsController::firstTime, 1, "start");
+  if (prefs().getInt(&_playerPrefsController::firstTime) == 0) {
+    prefs().setFloat(&_playerPrefsController::soundsVol, 1.f);
+    prefs().setFloat(&_playerPrefsController::_senstivity, 1.f);
+    prefs().setInt(&_playerPrefsController::firstTime, 1);
     store().setInt(keys::TotalCoins, 500);  // the starting balance
   }
   showCoins(CurrencyText);
@@ -149,7 +123,7 @@ void MainMenuScript::start() {
   if (rl::Slider* s = soundsVol.get()) s->setValue(1.f);
   setListenerVolume(1.f);
   if (rl::Slider* s = SenstivityVol.get())
-    s->setValue(dataFloat(&_playerPrefsController::_senstivity, "start"));
+    s->setValue(prefs().getFloat(&_playerPrefsController::_senstivity));
 
   engine().platform.sleepTimeout = rl::Platform::NeverSleep;
 }
@@ -245,7 +219,7 @@ void MainMenuScript::settingsEnable() {
 
 void MainMenuScript::_disableSettings() {
   show(settings, false);
-  setListenerVolume(dataFloat(&_playerPrefsController::soundsVol, "_disableSettings"));
+  setListenerVolume(prefs().getFloat(&_playerPrefsController::soundsVol));
 }
 
 void MainMenuScript::setSounds(rl::Slider* s) {
@@ -253,8 +227,8 @@ void MainMenuScript::setSounds(rl::Slider* s) {
     log().error("MainMenuScript '" + gameObject()->name() + "'.setSounds: no slider given");
     return;
   }
-  setDataFloat(&_playerPrefsController::soundsVol, s->value, "setSounds");
-  setListenerVolume(dataFloat(&_playerPrefsController::soundsVol, "setSounds"));
+  prefs().setFloat(&_playerPrefsController::soundsVol, s->value);
+  setListenerVolume(prefs().getFloat(&_playerPrefsController::soundsVol));
 }
 
 void MainMenuScript::setSenstivity(rl::Slider* s) {
@@ -262,9 +236,9 @@ void MainMenuScript::setSenstivity(rl::Slider* s) {
     log().error("MainMenuScript '" + gameObject()->name() + "'.setSenstivity: no slider given");
     return;
   }
-  setDataFloat(&_playerPrefsController::_senstivity, s->value, "setSenstivity");
+  prefs().setFloat(&_playerPrefsController::_senstivity, s->value);
   // The listener follows the stored volume here too, so moving either slider keeps it current.
-  setListenerVolume(dataFloat(&_playerPrefsController::soundsVol, "setSenstivity"));
+  setListenerVolume(prefs().getFloat(&_playerPrefsController::soundsVol));
 }
 
 void MainMenuScript::_exit() {
@@ -294,8 +268,7 @@ void MainMenuScript::AvatarSelectionActivefalse() {
 void MainMenuScript::MoreGamesButton() {
   PlayClickSound();
   if (developerPageUrl.empty()) {
-    log().error("MainMenuScript '" + gameObject()->name() +
-                "'.MoreGamesButton: field developerPageUrl is not set");
+    MissingRef(*this, "MainMenuScript", "developerPageUrl", "MORE GAMES opens nothing");
     return;
   }
   engine().platform.openUrl(developerPageUrl);
@@ -304,7 +277,7 @@ void MainMenuScript::MoreGamesButton() {
 void MainMenuScript::RateUsButton() {
   PlayClickSound();
   if (storePageUrl.empty()) {
-    log().error("MainMenuScript '" + gameObject()->name() + "'.RateUsButton: field storePageUrl is not set");
+    MissingRef(*this, "MainMenuScript", "storePageUrl", "RATE US opens nothing");
     return;
   }
   engine().platform.openUrl(storePageUrl);

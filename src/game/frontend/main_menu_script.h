@@ -28,6 +28,7 @@ class MainMenuScript : public rl::Component {
   static rl::Ref<MainMenuScript> instance;
 
   rl::Ref<_playerPrefsController> Data;
+  Settings prefs() const { return {*this, "MainMenuScript", Data.get()}; }
 
   // ---- panels
   rl::Ref<rl::GameObject> MainMenu;
@@ -332,11 +333,6 @@ class MainMenuScript : public rl::Component {
   void startLoad(const char* routine, rl::Routine r);
 
   // Keys whose names are content, through the settings asset; an unset asset is an error in the log.
-  _playerPrefsController* data(const char* op);
-  int dataInt(std::string _playerPrefsController::*key, const char* op);
-  void setDataInt(std::string _playerPrefsController::*key, int v, const char* op);
-  float dataFloat(std::string _playerPrefsController::*key, const char* op);
-  void setDataFloat(std::string _playerPrefsController::*key, float v, const char* op);
 
   void refreshList(const LevelList& l);
   void selectInList(const LevelList& l, int level);

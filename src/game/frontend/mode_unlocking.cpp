@@ -3,6 +3,7 @@
 #include "engine/reflect.h"
 #include "game/progress/keys.h"
 #include "game/progress/player_prefs_controller.h"
+#include "game/support.h"
 
 namespace game {
 
@@ -15,8 +16,7 @@ void ModeUnlocking::onEnable() {
     if (s.getInt(d->_selectedLevelNo) == 5) s.setInt(keys::UnlockLevelMulti, 1);
     if (s.getInt(d->_selectedLevelNo) == 10) s.setInt(keys::UnlockLevelFree, 1);
   } else {
-    e.platform.log.error("ModeUnlocking '" + gameObject()->name() +
-                         "': field Data (the settings asset) is not set; the career unlocks are skipped");
+    MissingRef(*this, "ModeUnlocking", "Data (the settings asset)", "the career unlocks are skipped");
   }
   if (s.getInt(keys::SelectedLevelNoRamp) == 5) s.setInt(keys::UnlockLevelHurdle, 1);
   if (s.getInt(keys::SelectedFlyingLevel) == 4) s.setInt(keys::UnlockLevelTime, 1);

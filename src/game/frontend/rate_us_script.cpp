@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/reflect.h"
 #include "game/progress/keys.h"
+#include "game/support.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void RateUsScript::OnStarsClick(bool fiveStars) {
   auto& e = rl::engine();
   if (fiveStars) {
     if (storePageUrl.empty())
-      e.platform.log.error("RateUsScript: storePageUrl is not set; no store page opened");
+      MissingRef(*this, "RateUsScript", "storePageUrl", "no store page opened");
     else
       e.platform.openUrl(storePageUrl);
   }

@@ -45,34 +45,6 @@ UIManager* uiManager() {
   return rl::engine().findObjectOfType<UIManager>();
 }
 
-// Keys whose names are content: read through the settings asset.
-int dataInt(GameManager& gm, std::string _playerPrefsController::*key) {
-  _playerPrefsController* data = gm.Data.get();
-  if (!data) {
-    log().error("GameManager '" + gm.gameObject()->name() + "': field Data (the settings asset) is not set");
-    return 0;
-  }
-  return data->getplayerPrefInt(data->*key);
-}
-
-float dataFloat(GameManager& gm, std::string _playerPrefsController::*key) {
-  _playerPrefsController* data = gm.Data.get();
-  if (!data) {
-    log().error("GameManager '" + gm.gameObject()->name() + "': field Data (the settings asset) is not set");
-    return 0.f;
-  }
-  return data->getplayerPrefFloat(data->*key);
-}
-
-void setDataFloat(GameManager& gm, std::string _playerPrefsController::*key, float v) {
-  _playerPrefsController* data = gm.Data.get();
-  if (!data) {
-    log().error("GameManager '" + gm.gameObject()->name() + "': field Data (the settings asset) is not set");
-    return;
-  }
-  data->setplayerpPrefFloat(data->*key, v);
-}
-
 void hidePlayerAudio() {
   if (rl::GameObject* player = rl::engine().findWithTag("Player"))
     if (rl::GameObject* sources = player->root()->findChild("All Audio Sources")) sources->setActive(false);
@@ -105,7 +77,7 @@ bool setUpLevel(GameManager& gm, const ModeSetup& m, int n, int vehicleIndex, st
   // the level object
   rl::GameObject* container = (gm.*m.levels).get();
   if (!container) {
-    log().error(std::string("GameManager.") + m.op + ": field " + m.container + " is not set");
+    MissingRef(gm, "GameManager", m.container, std::string(m.op) + " sets up no level");
     return false;
   }
   const long index = m.oneBased ? long(n) - 1 : long(n);
@@ -180,10 +152,10 @@ void GameManager::onEnable() {
   // The listener is set from the stored volume and then back to full on purpose: the sliders show
   // the stored settings, the gameplay scene itself always starts at full volume.
   auto& audio = rl::engine().module<rl::AudioSystem>();
-  audio.masterVolume = dataFloat(*this, &_playerPrefsController::soundsVol);
-  if (rl::Slider* s = soundsVol.get()) s->setValue(dataFloat(*this, &_playerPrefsController::soundsVol));
+  audio.masterVolume = prefs().getFloat(&_playerPrefsController::soundsVol);
+  if (rl::Slider* s = soundsVol.get()) s->setValue(prefs().getFloat(&_playerPrefsController::soundsVol));
   if (rl::Slider* s = SenstivityVol.get())
-    s->setValue(dataFloat(*this, &_playerPrefsController::_senstivity));
+    s->setValue(prefs().getFloat(&_playerPrefsController::_senstivity));
   audio.masterVolume = 1.0f;
 
   showNumber(currencyText, store().getInt(keys::TotalCoins));
@@ -288,7 +260,7 @@ void GameManager::CheckPlayModes() {
 // Level setups
 
 void GameManager::SetLevelData() {
-  const int n = dataInt(*this, &_playerPrefsController::_selectedLevelNo);
+  const int n = prefs().getInt(&_playerPrefsController::_selectedLevelNo);
   rl::kits::progressionEvent(rl::kits::ProgressionStatus::Start,
                              "Single Player Level " + rl::plainInt(n) + " Start");
 
@@ -312,7 +284,7 @@ void GameManager::SetLevelData() {
   static const ModeSetup career{
       "SetLevelData", "Levels", &GameManager::Levels, &GameManager::activeLevel, &GameManager::levelNo, true,
       false,          false};
-  setUpLevel(*this, career, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt,
+  setUpLevel(*this, career, n, prefs().getInt(&_playerPrefsController::selectedGun), std::nullopt,
              [this] { setShown(timeBase, levelStats && !levelStats->unlimttedTime); });
 }
 
@@ -333,7 +305,7 @@ void GameManager::SetLevelDataTimeTial() {
                                    true,
                                    false,
                                    true};
-  setUpLevel(*this, timeTrial, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt,
+  setUpLevel(*this, timeTrial, n, prefs().getInt(&_playerPrefsController::selectedGun), std::nullopt,
              [this, n] {
                // Later levels keep the countdown the scene content gives them.
                if (n <= 20) {
@@ -359,7 +331,7 @@ void GameManager::SetLevelDataRampMode() {
                               true,
                               false,
                               false};
-  setUpLevel(*this, ramp, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt);
+  setUpLevel(*this, ramp, n, prefs().getInt(&_playerPrefsController::selectedGun), std::nullopt);
 }
 
 void GameManager::SetLevelDataHurdleMode() {
@@ -380,7 +352,7 @@ void GameManager::SetLevelDataHurdleMode() {
                                 false,
                                 false,
                                 false};
-  setUpLevel(*this, hurdle, n, dataInt(*this, &_playerPrefsController::selectedGun), std::nullopt);
+  setUpLevel(*this, hurdle, n, prefs().getInt(&_playerPrefsController::selectedGun), std::nullopt);
 }
 
 void GameManager::SetLevelDatafm() {
@@ -413,8 +385,8 @@ void GameManager::setSounds(rl::Slider* slider) {
     log().error("GameManager.setSounds: no slider given");
     return;
   }
-  setDataFloat(*this, &_playerPrefsController::soundsVol, slider->value);
-  rl::engine().module<rl::AudioSystem>().masterVolume = dataFloat(*this, &_playerPrefsController::soundsVol);
+  prefs().setFloat(&_playerPrefsController::soundsVol, slider->value);
+  rl::engine().module<rl::AudioSystem>().masterVolume = prefs().getFloat(&_playerPrefsController::soundsVol);
 }
 
 void GameManager::setSenstivity(rl::Slider* slider) {
@@ -422,7 +394,7 @@ void GameManager::setSenstivity(rl::Slider* slider) {
     log().error("GameManager.setSenstivity: no slider given");
     return;
   }
-  setDataFloat(*this, &_playerPrefsController::_senstivity, slider->value);
+  prefs().setFloat(&_playerPrefsController::_senstivity, slider->value);
 }
 
 void GameManager::_ChangeMusic() {

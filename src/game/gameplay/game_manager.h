@@ -122,6 +122,7 @@ class GameManager : public rl::Component {
 
   // ---- other
   rl::Ref<_playerPrefsController> Data;
+  Settings prefs() const { return {*this, "GameManager", Data.get()}; }
   rl::Ref<Timer> timerRef;
   std::vector<rl::Ref<rl::GameObject>> particals;
 

@@ -23,11 +23,16 @@ void logError(const std::string& what) {
 }
 
 // Panels are content; a missing one is reported and left out rather than taking the result down.
-void setActive(const rl::Ref<rl::GameObject>& obj, bool on, const char* field) {
+// Those a level may leave out on purpose are shown only when set.
+void showIfSet(const rl::Ref<rl::GameObject>& obj, bool on) {
+  if (obj) obj->setActive(on);
+}
+
+void setActive(const UIManager& ui, const rl::Ref<rl::GameObject>& obj, bool on, const char* field) {
   if (obj)
     obj->setActive(on);
-  else if (field)
-    logError(std::string(field) + " is not set");
+  else
+    MissingRef(ui, "UIManager", field);
 }
 
 void setText(const rl::Ref<rl::Text>& t, int v) {
@@ -51,22 +56,6 @@ constexpr const char* kReturnFlags[] = {keys::ShowLevelCareer, keys::ShowLevelTi
 void UIManager::awake() {
   rl::engine().time.timeScale = 1;
   instance = this;
-}
-
-int UIManager::careerKey(std::string _playerPrefsController::*field, const char* use) const {
-  if (!Data) {
-    logError(std::string("Data is not set; ") + use + " reads 0");
-    return 0;
-  }
-  return Data->getplayerPrefInt(Data.get()->*field);
-}
-
-void UIManager::setCareerKey(std::string _playerPrefsController::*field, int v, const char* use) const {
-  if (!Data) {
-    logError(std::string("Data is not set; ") + use + " not stored");
-    return;
-  }
-  Data->setplayerpPrefInt(Data.get()->*field, v);
 }
 
 void UIManager::setReturnFlags(const char* on) const {
@@ -105,10 +94,9 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
   if (!self) co_return;
 
   // Later results of the same scene still bring the controls canvas back after their delay.
-  if (auto* gm = rl::engine().findObjectOfType<GameManager>()) setActive(gm->vhcCanvaslevel, true, nullptr);
+  if (auto* gm = rl::engine().findObjectOfType<GameManager>()) showIfSet(gm->vhcCanvaslevel, true);
   // A level without a finish volume (a combat level lost to missiles) simply has no effect to hide.
-  if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>())
-    setActive(finish->victoryEffect, false, nullptr);
+  if (auto* finish = rl::engine().findObjectOfType<GamewinTrigger>()) showIfSet(finish->victoryEffect, false);
 
   if (!gameOverOnce) co_return;
   gameOverOnce = false;
@@ -137,16 +125,16 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
     if (gm && gm->myAudio && winAud) gm->myAudio->playOneShot(winAud.get());
     switch (f) {
       case Family::Career:
-        setActive(WinDialouge, true, "WinDialouge");
+        setActive(*this, WinDialouge, true, "WinDialouge");
         break;
       case Family::TimeTrial:
-        setActive(WinDialougett, true, "WinDialougett");
+        setActive(*this, WinDialougett, true, "WinDialougett");
         break;
       case Family::Ramp:
-        setActive(WinDialougerm, true, "WinDialougerm");
+        setActive(*this, WinDialougerm, true, "WinDialougerm");
         break;
       case Family::Hurdle:
-        setActive(WinDialougeHm, true, "WinDialougeHm");
+        setActive(*this, WinDialougeHm, true, "WinDialougeHm");
         break;
     }
 
@@ -167,7 +155,7 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
     bool last = false;
     switch (f) {
       case Family::Career: {
-        int selected = careerKey(&_playerPrefsController::_selectedLevelNo, "the won career level");
+        int selected = prefs().getInt(&_playerPrefsController::_selectedLevelNo);
         if (RateUsScript::instance) {
           if (selected == 3)
             RateUsScript::instance->ShowRateUsPanel(LevelNum::Level_3);
@@ -194,7 +182,7 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
       last = last || (f == Family::Hurdle ? n >= count - 1 : n >= count);
     }
     if (last) {
-      setActive(Next, false, "Next");
+      setActive(*this, Next, false, "Next");
       // Next is the career panel's button; the other panels carry their own.
       hideNextOf(f == Family::TimeTrial ? WinDialougett
                  : f == Family::Ramp    ? WinDialougerm
@@ -219,7 +207,7 @@ rl::Routine UIManager::resultRoutine(Family f, bool W, float D) {
     progression(prefix + std::to_string(n) + " Won");
   } else {
     if (gm && gm->myAudio && loseAud) gm->myAudio->playOneShot(loseAud.get());
-    setActive(LoseDialouge, true, "LoseDialouge");
+    setActive(*this, LoseDialouge, true, "LoseDialouge");
     progression(prefix + std::to_string(n) + " lost");
   }
 
@@ -249,13 +237,11 @@ void UIManager::hideNextOf(const rl::Ref<rl::GameObject>& panel) {
 // ---- unlocking: only winning the newest level opens the next one
 
 void UIManager::UnlockLevel() {
-  if (!Data) {
-    logError("Data is not set; UnlockLevel unlocks nothing");
-    return;
-  }
-  int unlocked = Data->getplayerPrefInt(Data->_unlockedLevelNo);
-  if (Data->getplayerPrefInt(Data->_selectedLevelNo) == unlocked)
-    Data->setplayerpPrefInt(Data->_unlockedLevelNo, unlocked + 1);
+  const Settings s = prefs();
+  if (!s.asset()) return;
+  const int unlocked = s.getInt(&_playerPrefsController::_unlockedLevelNo);
+  if (s.getInt(&_playerPrefsController::_selectedLevelNo) == unlocked)
+    s.setInt(&_playerPrefsController::_unlockedLevelNo, unlocked + 1);
 }
 
 void UIManager::UnlockLeveltt() {
@@ -287,7 +273,7 @@ void UIManager::NextLevel() {
     // At or past the end of the list: an index beyond it would leave the next level without a vehicle.
     if (!gm || bike >= int(gm->vehicles.size())) bike = 0;
     store().setInt(keys::NewFreeModeBike, bike);
-    setActive(LoseDialouge, true, "LoseDialouge");
+    setActive(*this, LoseDialouge, true, "LoseDialouge");
     progression("Free Mode level " + std::to_string(store().getInt(keys::LevelsNewFreeMode)) + "Completed");
     // Past the last free-ride level the ride starts over at the first: a number past the list would
     // load a scene with no level and no vehicle, then and at every later start.
@@ -299,41 +285,41 @@ void UIManager::NextLevel() {
     setReturnFlags(keys::ShowLevelCareer);
     rl::engine().loadScene("MainMenu");
   }
-  setCareerKey(&_playerPrefsController::_selectedLevelNo,
-               careerKey(&_playerPrefsController::_selectedLevelNo, "NextLevel") + 1, "NextLevel");
+  prefs().setInt(&_playerPrefsController::_selectedLevelNo,
+                 prefs().getInt(&_playerPrefsController::_selectedLevelNo) + 1);
 }
 
 void UIManager::NextLeveltt() {
   raise(keys::SelectedLevelNoTimeTrial);
   setReturnFlags(keys::ShowLevelTimeTrial);
-  setActive(LoadingDialouge, true, "LoadingDialouge");
+  setActive(*this, LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loadingtt", Loadingtt("MainMenu"));
 }
 
 void UIManager::NextLevelrm() {
   raise(keys::SelectedLevelNoRamp);
   setReturnFlags(keys::ShowLevelRampMode);
-  setActive(LoadingDialouge, true, "LoadingDialouge");
+  setActive(*this, LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loadingrm", Loadingrm("MainMenu"));
 }
 
 void UIManager::NextLevelHm() {
   raise(keys::LevelsHurdleMode);
   setReturnFlags(keys::ShowLevelHurdleMode);
-  setActive(LoadingDialouge, true, "LoadingDialouge");
+  setActive(*this, LoadingDialouge, true, "LoadingDialouge");
   startRoutine("Loading", Loading("MainMenu"));
 }
 
 void UIManager::Restart() {
   if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
-  setActive(racewinPanel, false, nullptr);
+  showIfSet(racewinPanel, false);
   startRoutine("Loading", Loading("GamePlay"));
 }
 
 void UIManager::Menu() {
   setReturnFlags(nullptr);
   if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
-  setActive(racewinPanel, false, nullptr);
+  showIfSet(racewinPanel, false);
   startRoutine("Loading", Loading("MainMenu"));
 }
 
@@ -345,27 +331,27 @@ void UIManager::Pause() {
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   setAllAudioSources(false);
   rl::engine().time.timeScale = 0;
-  setActive(lap, false, nullptr);
-  setActive(pos, false, nullptr);
-  setActive(PauseDialouge, true, "PauseDialouge");
+  showIfSet(lap, false);
+  showIfSet(pos, false);
+  setActive(*this, PauseDialouge, true, "PauseDialouge");
 }
 
 void UIManager::Resume() {
   if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
   setAllAudioSources(true);
-  setActive(lap, true, nullptr);
-  setActive(pos, true, nullptr);
-  setActive(PauseDialouge, false, "PauseDialouge");
+  showIfSet(lap, true);
+  showIfSet(pos, true);
+  setActive(*this, PauseDialouge, false, "PauseDialouge");
   rl::engine().time.timeScale = 1;
   muteStopAudios(false);
 }
 
 void UIManager::DisableAllControls() {
-  for (const auto& c : Controls) setActive(c, false, nullptr);
+  for (const auto& c : Controls) showIfSet(c, false);
 }
 
 void UIManager::EnableAllControls() {
-  for (const auto& c : Controls) setActive(c, true, nullptr);
+  for (const auto& c : Controls) showIfSet(c, true);
 }
 
 rl::Routine UIManager::Loading(std::string sceneName) {
@@ -379,7 +365,7 @@ rl::Routine UIManager::Loadingrm(std::string sceneName) {
 }
 
 rl::Routine UIManager::loadRoutine(std::string sceneName) {
-  setActive(LoadingDialouge, true, "LoadingDialouge");
+  setActive(*this, LoadingDialouge, true, "LoadingDialouge");
   asyncOperation = rl::engine().loadSceneAsync(sceneName);
   auto op = asyncOperation;
   if (op->failed) co_return;  // the engine has logged the unknown scene

@@ -39,6 +39,7 @@ class UIManager : public rl::Component {
   rl::Ref<rl::Text> levelrewardHM;
   bool gameOverOnce = true;
   rl::Ref<_playerPrefsController> Data;
+  Settings prefs() const { return {*this, "UIManager", Data.get()}; }
   rl::Ref<rl::AudioClip> winAud;
   rl::Ref<rl::AudioClip> loseAud;
   std::vector<rl::Ref<rl::AudioSource>> stopAudios;
@@ -80,8 +81,6 @@ class UIManager : public rl::Component {
   enum class Family { Career, TimeTrial, Ramp, Hurdle };
   rl::Routine resultRoutine(Family f, bool W, float D);
   rl::Routine loadRoutine(std::string sceneName);
-  int careerKey(std::string _playerPrefsController::*field, const char* use) const;
-  void setCareerKey(std::string _playerPrefsController::*field, int v, const char* use) const;
   void setReturnFlags(const char* on) const;
   void setAllAudioSources(bool on) const;
   void muteStopAudios(bool on) const;

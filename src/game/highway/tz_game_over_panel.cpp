@@ -60,8 +60,7 @@ void TZ_GameOverPanel::setLabel(const rl::Ref<rl::Text>& label, const char* fiel
     t->text = s;
     return;
   }
-  log().warning(std::string("TZ_GameOverPanel '") + gameObject()->name() + "': " + field +
-                " is not set: the panel does not show " + s);
+  MissingRef(*this, "TZ_GameOverPanel", field, "the panel does not show " + s);
 }
 
 HighwayMultipliers TZ_GameOverPanel::multipliers() {
@@ -100,8 +99,7 @@ rl::Routine TZ_GameOverPanel::DisplayResults(rl::kits::HighwayPlayer* player) {
   if (rl::GameObject* c = content.get())
     c->setActive(true);
   else
-    log().warning("TZ_GameOverPanel '" + gameObject()->name() +
-                  "': content is not set: the results stay hidden");
+    MissingRef(*this, "TZ_GameOverPanel", "content", "the results stay hidden");
 
   const HighwayRunStats s{p->score,    p->distance, p->nearMiss, p->highSpeed,
                           p->opposite, p->coins,    p->destroyed};

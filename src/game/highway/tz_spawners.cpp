@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/reflect.h"
+#include "game/support.h"
 
 namespace game {
 
@@ -21,8 +22,7 @@ void TZ_CoinSpawner::PlaceCoins() {
   const std::vector<rl::Ref<rl::GameObject>>* lanes[] = {&lane1, &lane2, &lane3, &lane4};
   rl::GameObject* coin = coinPickup.get();
   if (!coin) {
-    rl::engine().platform.log.error("TZ_CoinSpawner '" + gameObject()->name() +
-                                    "': coinPickup is not set: no coins");
+    MissingRef(*this, "TZ_CoinSpawner", "coinPickup", "no coins");
     return;
   }
   for (const auto& point : *lanes[lane - 1])
@@ -44,8 +44,7 @@ void TZ_ItemSpawner::SpawnItem(int index) {
   if (!p) return;
   rl::GameObject* item = itemTemplate.get();
   if (!item) {
-    rl::engine().platform.log.error("TZ_ItemSpawner '" + gameObject()->name() +
-                                    "': itemTemplate is not set: no item");
+    MissingRef(*this, "TZ_ItemSpawner", "itemTemplate", "no item");
     return;
   }
   rl::engine().instantiate(*item, p->position(), p->rotation());

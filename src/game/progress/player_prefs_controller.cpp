@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/reflect.h"
+#include "game/support.h"
 
 namespace game {
 
@@ -10,8 +11,8 @@ namespace {
 // would fold every unset key into one, so such a write is refused and a read gives the default.
 bool usable(const _playerPrefsController& asset, const std::string& key, const char* op) {
   if (!key.empty()) return true;
-  rl::engine().platform.log.error("_playerPrefsController '" + asset.name() + "': " + op +
-                                  " called with an empty key; set the asset's key-name fields in content");
+  log().error("_playerPrefsController '" + asset.name() + "': " + op +
+              " called with an empty key; set the asset's key-name fields in content");
   return false;
 }
 }  // namespace
@@ -38,6 +39,30 @@ void _playerPrefsController::setplayerpPrefFloat(std::string key, float value) {
 
 float _playerPrefsController::getplayerPrefFloat(std::string key) {
   return usable(*this, key, "getplayerPrefFloat") ? rl::engine().store().getFloat(key) : 0.f;
+}
+
+_playerPrefsController* Settings::asset() const {
+  if (!asset_)
+    MissingRef(owner_, cls_, "Data (the settings asset)", "its settings read 0 and are not stored");
+  return asset_;
+}
+
+int Settings::getInt(Key key) const {
+  _playerPrefsController* d = asset();
+  return d ? d->getplayerPrefInt(d->*key) : 0;
+}
+
+float Settings::getFloat(Key key) const {
+  _playerPrefsController* d = asset();
+  return d ? d->getplayerPrefFloat(d->*key) : 0.f;
+}
+
+void Settings::setInt(Key key, int v) const {
+  if (_playerPrefsController* d = asset()) d->setplayerpPrefInt(d->*key, v);
+}
+
+void Settings::setFloat(Key key, float v) const {
+  if (_playerPrefsController* d = asset()) d->setplayerpPrefFloat(d->*key, v);
 }
 
 static const auto reg = rl::Reflect<_playerPrefsController, rl::Asset>("_playerPrefsController")

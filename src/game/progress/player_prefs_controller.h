@@ -46,4 +46,28 @@ class _playerPrefsController : public rl::Asset {
   float getplayerPrefFloat(std::string key);
 };
 
+// The one way components read and write the keys whose names the settings asset holds: from the
+// component's field that references the asset. Without the asset a read gives 0 and a write stores
+// nothing, and the empty field is reported once for that component.
+class Settings {
+ public:
+  using Key = std::string _playerPrefsController::*;
+
+  Settings(const rl::Component& owner, std::string_view cls, _playerPrefsController* asset)
+      : owner_(owner), cls_(cls), asset_(asset) {}
+
+  // The asset, or null after reporting the empty field.
+  _playerPrefsController* asset() const;
+
+  int getInt(Key key) const;
+  float getFloat(Key key) const;
+  void setInt(Key key, int v) const;
+  void setFloat(Key key, float v) const;
+
+ private:
+  const rl::Component& owner_;
+  std::string_view cls_;
+  _playerPrefsController* asset_;
+};
+
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// What the riding components look up on the player's vehicle, and how they report a reference the
-// level designer left empty.
+// What the riding components look up on the player's vehicle.
 #include <string_view>
 
 #include "engine/engine.h"
+#include "game/support.h"  // MissingRef
 
 namespace rl {
 class Animator;
@@ -26,9 +26,5 @@ rl::Animator* FirstChassisAnimator();
 void RefreshStuntRefs(rl::Ref<rl::Animator>& ani, rl::Ref<rl::kits::VehicleController>& controls);
 
 bool IsPlayer(const rl::Collider* c);  // the collider's object is tagged "Player"
-
-// One error naming the component's object and the empty field, the first time that component finds it
-// empty; the caller then does nothing more.
-void MissingRef(const rl::Component& c, std::string_view cls, std::string_view field);
 
 }  // namespace game
