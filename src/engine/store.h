@@ -29,22 +29,49 @@ struct PrefEntry {
   std::string s;
 };
 
+// How a save file is kept.
+enum class StoreMode {
+  // A write-ahead log folded into the save by a thread of the store's own; a lock keeps other running
+  // games off the save.
+  Native,
+  // A save in a browser page (WebAssembly, no threads): the rollback journal, so no log and no
+  // thread, and no lock file, since the page's file system is its own. The page copies the file to
+  // lasting storage from the flush hook.
+  Browser,
+};
+
+struct StoreOptions {
+  StoreMode mode = StoreMode::Native;
+  // A readable save found there is moved aside to "<path>.before-fresh-<N>" (and the notice says
+  // where) while the lock is held, so no other game can open it in between.
+  bool fresh = false;
+  // Called with the save's path whenever the file on disk changed and is whole: after every commit
+  // that wrote something, and once at the end of an opening that created, replaced or converted it.
+  // What it throws goes to the caller of commit() or openFile(); the commit itself stands.
+  std::function<void(const std::string& file)> flushed;
+};
+
 // The player's progress: typed keys read from an in-memory cache, written back to a SQLite save once
 // per frame. Not thread-safe; the game loop owns it.
 class ProgressStore {
  public:
   static std::unique_ptr<ProgressStore> inMemory();
   // Opens (creates) the save at path, creating missing parent folders. A save that cannot be read is
-  // moved aside with its -wal/-shm to "<path>.unreadable-<N>", `notice` (or stderr when null) is told
-  // both paths, and a fresh save starts. Throws StoreError when another running game holds the save or
-  // the file cannot be opened at all.
-  // With `fresh`, a readable save found there is moved aside to "<path>.before-fresh-<N>" (and
-  // `notice` says where) while the lock is held, so no other game can open it in between.
+  // moved aside with its -wal/-shm to "<path>.unreadable-<N>", and a write-ahead log that belongs to
+  // another save to "<path>-wal.foreign-<N>"; `notice` (or stderr when null) is told what went where,
+  // one line each, and a fresh save starts. Throws StoreError when another running game holds the
+  // save (under any name: the lock is the file's, so a hard link is the same save), or the file or
+  // one of its companions cannot be used at all (a folder, a device, no permission).
+  static std::unique_ptr<ProgressStore> openFile(const std::string& path, const StoreOptions& options,
+                                                 std::string* notice = nullptr);
   static std::unique_ptr<ProgressStore> openFile(const std::string& path, std::string* notice = nullptr,
                                                  bool fresh = false);
   // Renames a save that is not open, with its -wal, -shm and -journal files, to the first free
   // "FILE.LABEL-N" and returns that name. Throws StoreError when a rename fails.
   static std::string moveAside(const std::string& file, const std::string& label);
+  // Every file a save at path may be kept in beside the save itself (its log, shared memory, journal
+  // and lock file), under the name the store uses: a place nothing else may write to.
+  static std::vector<std::string> companionFiles(const std::string& path);
 
   ~ProgressStore();
   ProgressStore(const ProgressStore&) = delete;
@@ -101,10 +128,18 @@ class ProgressStore {
   void markDirty(Map::value_type& kv);
   void openDb(const std::string& file);
   void loadRows();
+  void stampFile(const std::string& file);
   void releaseDb() noexcept;
+  void lockPath(const std::string& path);
+  void lockIdentity(const std::string& path);
+  void unlockIdentity() noexcept;
+  void setAsideForeignLog(const std::string& file, std::string& notices);
+  void flushed() const;
 
   std::string path_;      // as given
   std::string realPath_;  // symlinks resolved, so two names of one save share one lock
+  StoreMode mode_ = StoreMode::Native;
+  std::function<void(const std::string&)> flushed_;
   Map values_;
   // Map nodes never move and keys are never deleted, so pointers into the map stay valid.
   std::vector<Map::value_type*> pending_;
@@ -113,7 +148,12 @@ class ProgressStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  int lockFd_ = -1;
+  // Rewrites the stamp in each transaction, so every one in the log carries the save's first page
+  // and a log can be told to be this save's.
+  sqlite3_stmt* stamp_ = nullptr;
+  int lockFd_ = -1;      // the lock file beside the path: covers the moments the save is renamed
+  int identityFd_ = -1;  // the save file itself, whatever name it was opened by
+  std::uint64_t identityDev_ = 0, identityIno_ = 0;
   bool closed_ = false;
   struct Checkpointer;
   std::unique_ptr<Checkpointer> checkpointer_;

@@ -439,5 +439,218 @@ TEST(ProgressStore, FailedCommitThrowsAndKeepsTheWritesForTheNextCommit) {
   EXPECT_EQ(ProgressStore::openFile(path)->getString("Replay"), big);
 }
 
+// A game that committed and then died: its log stays beside the save, unfolded.
+void crashAfter(const std::string& path, const char* key, int value) {
+  ASSERT_EQ(inChild([&] {
+              auto s = ProgressStore::openFile(path);
+              s->setInt(key, value);
+              s->commit();
+              s.release();  // no close, no checkpoint: as if killed
+              return 0;
+            }),
+            0);
+  ASSERT_GT(sizeOr0(path + "-wal"), 0u);
+}
+
+void closedSave(const std::string& path, const char* key, int value) {
+  auto s = ProgressStore::openFile(path);
+  s->setInt(key, value);
+}
+
+int threadsNow() {
+  return int(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator{}));
+}
+
+// The page's save: no thread, no log beside it, and after each flush the file alone is the save.
+TEST(ProgressStore, BrowserModeKeepsAJournalNoThreadAndFlushesAfterEveryCommitThatChangedTheSave) {
+  TempDir dir;
+  const std::string path = dir / "save.db";
+  closedSave(path, "Carried", 7);  // a native save (its header says write-ahead log)
+  fs::remove(path + ".lock");
+  const int before = threadsNow();
+  int flushes = 0;
+  const std::string copy = dir / "copied.db";
+  StoreOptions options;
+  options.mode = StoreMode::Browser;
+  options.flushed = [&](const std::string& file) {
+    EXPECT_EQ(file, path);
+    ++flushes;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);  // what the page keeps
+  };
+  auto store = ProgressStore::openFile(path, options);
+  EXPECT_EQ(threadsNow(), before) << "a checkpoint thread started";
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(store->getInt("Carried"), 7);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + ".lock"));
+  EXPECT_EQ(readFile(path).substr(18, 2), std::string("\1\1", 2)) << "still in write-ahead log mode";
+
+  store->setInt("Coins", 10);
+  store->setString("Name", "Ida");
+  store->commit();
+  EXPECT_EQ(flushes, 2);
+  store->commit();
+  store->setInt("Coins", 10);  // unchanged
+  store->commit();
+  EXPECT_EQ(flushes, 2) << "a commit that wrote nothing flushed";
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  {
+    auto kept = ProgressStore::openFile(copy);
+    EXPECT_EQ(kept->getInt("Coins"), 10);
+    EXPECT_EQ(kept->getString("Name"), "Ida");
+  }
+  store->setInt("Coins", 11);
+  store->close();
+  EXPECT_EQ(flushes, 3) << "the last writes, committed by close, were not flushed";
+  EXPECT_EQ(ProgressStore::openFile(copy)->getInt("Coins"), 11);
+
+  // Beside it, the native mode as a control: a thread of its own, and the log.
+  auto native = ProgressStore::openFile(dir / "native.db");
+  EXPECT_EQ(threadsNow(), before + 1);
+  native->setInt("Coins", 1);
+  native->commit();
+  EXPECT_TRUE(fs::exists(dir / "native.db-wal"));
+}
+
+// The lock belongs to the file: a second name of it (a hard link) is the same save.
+TEST(ProgressStore, AHardLinkToASaveInUseIsRefusedInThisProcessAndAnother) {
+  TempDir dir;
+  const std::string path = dir / "save.db";
+  const std::string link = dir / "other-name.db";
+  closedSave(path, "Coins", 40);
+  fs::create_hard_link(path, link);
+  auto opens = [&](const std::string& name) {
+    try {
+      ProgressStore::openFile(name);
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+      return false;
+    }
+    return true;
+  };
+  {
+    auto first = ProgressStore::openFile(path);
+    first->setInt("Coins", 41);
+    first->commit();
+    EXPECT_FALSE(opens(link));
+    EXPECT_EQ(inChild([&] { return opens(link) ? 1 : 0; }), 0) << "another process opened the link";
+  }
+  // The other way round: a child holds the save by the link while this process tries its own name.
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int rc = 0;
+    try {
+      auto held = ProgressStore::openFile(link);
+      char c = 1;
+      if (::write(ready[1], &c, 1) != 1) rc = 3;
+      if (::read(done[0], &c, 1) != 1) rc = 4;
+    } catch (...) {
+      rc = 2;
+    }
+    ::_exit(rc);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_FALSE(opens(path));
+  ASSERT_EQ(::write(done[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(ProgressStore::openFile(link)->getInt("Coins"), 41);
+}
+
+TEST(ProgressStore, ALogWrittenForAnotherSaveIsSetAsideUnreadAndThePlayerTold) {
+  TempDir dir;
+  const std::string path = dir / "save.db";
+  const std::string other = dir / "other.db";
+  const std::string backup = dir / "backup.db";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int coins;      // what the save holds after opening
+    bool setAside;  // whether the log went aside
+  };
+  const Case cases[] = {
+      {"its own log after a crash", [&] { crashAfter(path, "Coins", 5); }, 5, false},
+      {"another save's log",
+       [&] {
+         crashAfter(path, "Coins", 5);
+         closedSave(other, "Coins", 222);
+         fs::copy_file(other, path, fs::copy_options::overwrite_existing);
+       },
+       222, true},
+      {"a later session's log beside a restored older copy",
+       [&] {
+         closedSave(path, "Coins", 30);
+         fs::copy_file(path, backup, fs::copy_options::overwrite_existing);
+         crashAfter(path, "Coins", 31);
+         fs::copy_file(backup, path, fs::copy_options::overwrite_existing);
+       },
+       30, true},
+      {"a log beside no save",
+       [&] {
+         crashAfter(path, "Coins", 5);
+         fs::remove(path);
+       },
+       0, true},
+  };
+  int moved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir.path)) fs::remove(e.path());
+    moved = 0;
+    c.make();
+    const std::string log = readFile(path + "-wal");
+    std::string notice;
+    {
+      auto store = ProgressStore::openFile(path, &notice);
+      EXPECT_EQ(store->getInt("Coins"), c.coins);
+    }
+    const std::string target = path + "-wal.foreign-" + std::to_string(++moved);
+    if (c.setAside) {
+      EXPECT_NE(notice.find(path), std::string::npos) << notice;
+      EXPECT_NE(notice.find(target), std::string::npos) << notice;
+      EXPECT_EQ(readFile(target), log);
+    } else {
+      EXPECT_EQ(notice, "");
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+TEST(ProgressStore, ASaveOrCompanionThatIsNotAFileIsNamedWithWhatItIs) {
+  TempDir dir;
+  const std::string path = dir / "save.db";
+  struct Case {
+    std::string save;
+    std::string odd;   // made a folder, when not empty
+    std::string says;  // in the message besides the odd file's name
+  };
+  const Case cases[] = {
+      {"/dev/null", "", "character device"},
+      {path, path + "-wal", "folder"},
+      {path, path + "-shm", "folder"},
+      {path, path + "-journal", "folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save + " " + c.odd);
+    if (!c.odd.empty()) fs::create_directory(c.odd);
+    try {
+      ProgressStore::openFile(c.save);
+      ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(c.odd.empty() ? c.save : c.odd), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
+    }
+    if (!c.odd.empty()) fs::remove(c.odd);
+  }
+  EXPECT_FALSE(fs::exists(path)) << "a refused opening left a save behind";
+}
+
 }  // namespace
 }  // namespace rl
