@@ -70,12 +70,24 @@ void Engine::setStore(std::unique_ptr<ProgressStore> s) {
 // Lookups
 
 namespace {
+// Depth first from a list of its own (a hierarchy may be deeper than the stack). Children by index,
+// read when their turn comes: fn may add children.
 bool walkObjects(GameObject* g, const std::function<bool(GameObject*)>& fn, bool includeInactive) {
   if (!includeInactive && !g->activeInHierarchy()) return true;
   if (!fn(g)) return false;
-  // By index: fn may add children.
-  for (size_t i = 0; i < g->childCount(); ++i)
-    if (!walkObjects(g->child(i), fn, includeInactive)) return false;
+  detail::SmallStack<std::pair<GameObject*, size_t>, 32> todo;
+  todo.push({g, 0});
+  while (!todo.empty()) {
+    auto& [at, next] = todo.back();
+    if (next >= at->childCount()) {
+      todo.pop();
+      continue;
+    }
+    GameObject* c = at->child(next++);
+    if (!includeInactive && !c->activeInHierarchy()) continue;
+    if (!fn(c)) return false;
+    todo.push({c, 0});
+  }
   return true;
 }
 

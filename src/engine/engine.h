@@ -27,6 +27,9 @@ struct Time {
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
+  // The most game time physics catches up on in one frame: past it, physics steps fall behind game
+  // time rather than a frame running an unbounded number of them.
+  float maximumDeltaTime = 1.f / 3.f;
   float frameDuration = 1.f / 60.f;  // real duration of one frame
   uint64_t frameCount = 0;
   double fixedAccumulator = 0;
@@ -41,6 +44,7 @@ struct AsyncLoad {
   bool isDone = false;
   bool failed = false;
   bool allowSceneActivation = true;
+  bool superseded = false;  // a scene asked for later switches instead; completes as failed then
 };
 
 // Services that take part in the frame (physics, input, ...). Created on first use per engine.
@@ -188,6 +192,7 @@ class Engine {
   void onComponentEnabledChanged(Component* c);
   // Logs an exception thrown by a behaviour, naming its class, its object and the step.
   void reportStepError(const Component* c, const char* step, const char* what);
+  void reportRoutineError(const Component* host, const std::string& name, const char* what);
   // Listeners for enable/disable of components (the physics world tracks colliders this way).
   std::vector<std::function<void(Component*, bool)>> componentStateListeners;
 
@@ -239,6 +244,10 @@ class Engine {
 
   void enableComponent(Component* c);
   void disableComponent(Component* c);
+  void leavePhases(Component* c);
+  bool wake(Component* c);  // awake, guarded; false when it threw
+  void refuseEnable(Component* c, const char* what);
+  void checkTimeSettings();  // refuses unusable time settings at the start of a frame
   void runPendingStarts();
   void runFixedSteps();
   void runUpdates();
@@ -248,6 +257,7 @@ class Engine {
   void runRoutines();
   void endOfFrame();
   void runDueDestroys();
+  bool usableDelay(const Object& target, float delay);
   void advanceSceneLoads();  // steps asynchronous loads and carries out a requested switch
   void resume(RoutineSlot& r);
   bool routineDue(const RoutineSlot& r) const;
@@ -288,6 +298,7 @@ class Engine {
   std::vector<Ref<Component>> startBatch_;  // kept to reuse its storage
   uint64_t nextOrder_ = 1;
   float frameScale_ = 1;  // the time scale in force at the start of this frame
+  Time acceptedTime_;     // the last usable time settings, put back when one is refused
 
   // Routines. Slots are pooled (queues refer to them by index) and reused once freed.
   std::vector<std::unique_ptr<RoutineSlot>> routinePool_;
@@ -321,6 +332,7 @@ class Engine {
   std::string pendingScene_;
   bool switchRequested_ = false;
   bool inFrame_ = false;
+  bool switching_ = false;  // a scene switch is under way
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
   std::vector<std::unique_ptr<GameObject>> stagedScene_;
   uint64_t sceneLoads_ = 0;

@@ -10,10 +10,22 @@ namespace rl::detail {
 
 // Time comparisons allow for float steps adding up to a due time a hair short of it.
 constexpr double kTimeEps = 1e-7;
+// The shortest physics step a game may set: shorter ones would run frames of many thousand steps.
+constexpr float kMinFixedStep = 1e-4f;
 
+// g and its subtree, depth first with children in order, appended to out. Without recursion: a
+// hierarchy may be deeper than the stack.
 inline void collectDepthFirst(GameObject* g, std::vector<GameObject*>& out) {
   out.push_back(g);
-  for (auto& c : g->children()) collectDepthFirst(c.get(), out);
+  if (g->childCount() == 0) return;
+  std::vector<GameObject*> todo;
+  for (size_t i = g->childCount(); i > 0; --i) todo.push_back(g->child(i - 1));
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    out.push_back(o);
+    for (size_t i = o->childCount(); i > 0; --i) todo.push_back(o->child(i - 1));
+  }
 }
 
 }  // namespace rl::detail

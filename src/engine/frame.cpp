@@ -1,6 +1,9 @@
 // The frame: its phases top to bottom, and the end-of-frame flush (destroys, the scene switch, the
 // store commit).
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <typeinfo>
 
 #include "engine/engine.h"
@@ -9,6 +12,7 @@
 
 namespace rl {
 
+using detail::kMinFixedStep;
 using detail::kTimeEps;
 
 void Engine::frame() {
@@ -17,6 +21,7 @@ void Engine::frame() {
     explicit InFrame(bool& f) : flag(f) { flag = true; }
     ~InFrame() { flag = false; }
   } inFrame(inFrame_);
+  checkTimeSettings();
   const float r = time.frameDuration;
   const float scale = time.timeScale;
   const float dt = r * scale;
@@ -30,13 +35,51 @@ void Engine::frame() {
   // By index: a module may be first asked for from inside another's step, growing the list.
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->frameStart();
   runPendingStarts();
-  time.fixedAccumulator += dt;
+  // Physics catches up at most the maximum delta in one frame (at least one step's worth); past
+  // that it falls behind game time instead of running without end.
+  time.fixedAccumulator += std::min(double(dt), double(std::max(time.maximumDeltaTime, time.fixedDeltaTime)));
   runFixedSteps();
   time.deltaTime = dt;
   runUpdates();
   runInvokes();
   runRoutines();
   endOfFrame();
+}
+
+namespace {
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+// One time setting, refused with a log line (the old value kept) when it is not usable. Game time
+// that turned NaN or infinite would stay so for good, a negative scale would run it backwards, and a
+// zero step would never finish a frame.
+void keepUsable(float& value, float& accepted, bool ok, const char* what, const char* rule, Log& log) {
+  if (ok) {
+    accepted = value;
+    return;
+  }
+  log.error(std::string("Refused the ") + what + " " + number(value) + " (it must be " + rule +
+            "): it stays " + number(accepted));
+  value = accepted;
+}
+}  // namespace
+
+void Engine::checkTimeSettings() {
+  Time& t = time;
+  Time& a = acceptedTime_;
+  Log& log = platform.log;
+  keepUsable(t.timeScale, a.timeScale, std::isfinite(t.timeScale) && t.timeScale >= 0, "time scale",
+             "a finite number, 0 or more", log);
+  keepUsable(t.frameDuration, a.frameDuration, std::isfinite(t.frameDuration) && t.frameDuration > 0,
+             "frame duration", "a finite number above 0", log);
+  keepUsable(t.fixedDeltaTime, a.fixedDeltaTime,
+             std::isfinite(t.fixedDeltaTime) && t.fixedDeltaTime >= kMinFixedStep, "physics step",
+             "a finite number of at least 0.0001 seconds", log);
+  keepUsable(t.maximumDeltaTime, a.maximumDeltaTime,
+             std::isfinite(t.maximumDeltaTime) && t.maximumDeltaTime > 0, "maximum delta",
+             "a finite number above 0", log);
 }
 
 void Engine::compactPhase(PhaseList& l, int phase) {

@@ -29,11 +29,49 @@ void Engine::enableComponent(Component* c) {
     pendingStarts_.emplace_back(c);
   }
   for (auto& l : componentStateListeners) l(c, true);
-  c->onEnable();
+  try {
+    c->onEnable();
+  } catch (const std::exception& ex) {
+    refuseEnable(c, ex.what());
+  } catch (...) {
+    refuseEnable(c, "an unknown exception");
+  }
+}
+
+// An onEnable that threw leaves its component disabled, taken out of everything enabling put it in:
+// it runs no step. It gets no onDisable (it never finished enabling), but onDestroy when it goes.
+void Engine::refuseEnable(Component* c, const char* what) {
+  reportStepError(c, "onEnable", what);
+  if (!c->enabledState_) return;  // the callback disabled it already
+  c->enabled_ = false;
+  c->enabledState_ = false;
+  leavePhases(c);
+  for (auto& l : componentStateListeners) l(c, false);
+}
+
+// An awake that threw: logged, and the component stays disabled (it still gets onDestroy).
+bool Engine::wake(Component* c) {
+  c->awoken_ = true;
+  try {
+    c->awake();
+    return true;
+  } catch (const std::exception& ex) {
+    reportStepError(c, "awake", ex.what());
+  } catch (...) {
+    reportStepError(c, "awake", "an unknown exception");
+  }
+  c->enabled_ = false;
+  return false;
 }
 
 void Engine::disableComponent(Component* c) {
   c->enabledState_ = false;
+  leavePhases(c);
+  for (auto& l : componentStateListeners) l(c, false);
+  guarded(c, "onDisable", [c] { c->onDisable(); });
+}
+
+void Engine::leavePhases(Component* c) {
   for (int p = 0; p < kPhases; ++p) {
     if (!(c->phases_ & (1 << p))) continue;
     PhaseList& l = phases_[p];
@@ -49,8 +87,6 @@ void Engine::disableComponent(Component* c) {
       if (it != l.incoming.rend()) l.incoming.erase(std::next(it).base());
     }
   }
-  for (auto& l : componentStateListeners) l(c, false);
-  guarded(c, "onDisable", [c] { c->onDisable(); });
 }
 
 void Engine::onActivationChanged(const std::vector<GameObject*>& changed) {
@@ -63,10 +99,7 @@ void Engine::onActivationChanged(const std::vector<GameObject*>& changed) {
         if (!g->activeInHierarchy_) break;
         if (c->dying_) continue;
         if (c->order_ == 0) c->order_ = nextOrder_++;
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->awake();
-        }
+        if (!c->awoken_) wake(c);
         if (g->activeInHierarchy_ && c->enabled_ && !c->enabledState_) enableComponent(c);
       }
     } else {
@@ -88,8 +121,7 @@ void Engine::onComponentAdded(Component* c) {
     return;
   }
   if (!g->activeInHierarchy_) return;
-  c->awoken_ = true;
-  c->awake();
+  wake(c);
   if (g->activeInHierarchy_ && c->enabled_ && !c->enabledState_) enableComponent(c);
 }
 

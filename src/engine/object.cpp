@@ -1,7 +1,6 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 #include <unordered_map>
@@ -26,8 +25,25 @@ GameObject::GameObject(std::string name) {
   setName(std::move(name));
 }
 GameObject::~GameObject() {
-  // Children first, then components: a component's destructor may still look at its object.
-  children_.clear();
+  // Children first, then components: a component's destructor may still look at its object. The
+  // subtree is taken apart bottom up from a list of its own rather than by each child's destructor,
+  // so a hierarchy of any depth goes without running out of stack; the order is the same: each
+  // child's subtree whole, first child first, and an object only once its children are gone.
+  if (!children_.empty()) {
+    std::vector<std::unique_ptr<GameObject>> work;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) work.push_back(std::move(*it));
+    children_.clear();
+    while (!work.empty()) {
+      GameObject* top = work.back().get();
+      if (top->children_.empty()) {
+        work.pop_back();
+        continue;
+      }
+      for (auto it = top->children_.rbegin(); it != top->children_.rend(); ++it)
+        work.push_back(std::move(*it));
+      top->children_.clear();
+    }
+  }
   components_.clear();
 }
 
@@ -62,17 +78,39 @@ bool GameObject::isDescendantOf(const GameObject* other) const {
   return false;
 }
 
+// The walks over a subtree below keep a list of their own instead of recursing: a hierarchy may be
+// deeper than the stack.
 void GameObject::setRealmRecursive(Realm r) {
   realm_ = r;
-  for (auto& c : children_) c->setRealmRecursive(r);
+  if (children_.empty()) return;
+  std::vector<GameObject*> todo;
+  for (auto& c : children_) todo.push_back(c.get());
+  while (!todo.empty()) {
+    GameObject* g = todo.back();
+    todo.pop_back();
+    g->realm_ = r;
+    for (auto& c : g->children_) todo.push_back(c.get());
+  }
 }
 
 void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>* changed) {
-  bool now = parentActive && activeSelf_ && realm_ != Realm::Template;
+  const bool now = parentActive && activeSelf_ && realm_ != Realm::Template;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   if (changed) changed->push_back(this);
-  for (auto& c : children_) c->updateActiveInHierarchy(now, changed);
+  if (children_.empty()) return;
+  // Depth first, children in order, as a recursion would: callers rely on that order.
+  std::vector<GameObject*> todo;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) todo.push_back(it->get());
+  while (!todo.empty()) {
+    GameObject* g = todo.back();
+    todo.pop_back();
+    const bool on = g->parent_->activeInHierarchy_ && g->activeSelf_ && g->realm_ != Realm::Template;
+    if (on == g->activeInHierarchy_) continue;
+    g->activeInHierarchy_ = on;
+    if (changed) changed->push_back(g);
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(it->get());
+  }
 }
 
 void GameObject::setActive(bool on) {
@@ -85,7 +123,13 @@ void GameObject::setActive(bool on) {
 
 void GameObject::setParent(GameObject* p, bool worldPositionStays) {
   if (p == parent_) return;
-  assert(!p || !p->isDescendantOf(this));
+  if (p && p->isDescendantOf(this)) {
+    // The tree would turn into a loop, cut off from its root: every walk up it would never end.
+    if (Engine::hasCurrent())
+      engine().platform.log.error("'" + name() + "' can't be parented to '" + p->name() +
+                                  "': that is itself or one of its descendants");
+    return;
+  }
   // Moved out of a teardown under way it would be half destroyed wherever it landed: it goes with
   // the rest.
   if (dying_) return;
@@ -126,10 +170,37 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
   if (!changed.empty()) e.onActivationChanged(changed);
 }
 
+namespace {
+// Calls f on g and each of its ancestors, the root first: the order a recursion up the chain
+// combines them in, so results stay bit for bit what they were, without a call per level. Chains
+// of a usual depth stay on the stack.
+template <class F>
+void rootDown(const GameObject* g, F&& f) {
+  constexpr size_t kInline = 32;
+  const GameObject* inl[kInline];
+  size_t n = 0;
+  const GameObject* at = g;
+  for (; at && n < kInline; at = at->parent()) inl[n++] = at;
+  if (!at) {
+    while (n > 0) f(*inl[--n]);
+    return;
+  }
+  std::vector<const GameObject*> chain(inl, inl + n);
+  for (; at; at = at->parent()) chain.push_back(at);
+  for (size_t i = chain.size(); i > 0; --i) f(*chain[i - 1]);
+}
+}  // namespace
+
 glm::mat4 GameObject::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                glm::scale(glm::mat4(1), localScale);
-  return parent_ ? parent_->localToWorld() * m : m;
+  glm::mat4 world(1);
+  bool first = true;
+  rootDown(this, [&](const GameObject& g) {
+    glm::mat4 m = glm::translate(glm::mat4(1), g.localPosition) * glm::mat4_cast(g.localRotation) *
+                  glm::scale(glm::mat4(1), g.localScale);
+    world = first ? m : world * m;
+    first = false;
+  });
+  return world;
 }
 
 glm::vec3 GameObject::position() const {
@@ -142,7 +213,15 @@ void GameObject::setPosition(glm::vec3 p) {
 }
 
 glm::quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  if (!parent_) return localRotation;
+  if (!parent_->parent_) return parent_->localRotation * localRotation;
+  glm::quat q;
+  bool first = true;
+  rootDown(this, [&](const GameObject& g) {
+    q = first ? g.localRotation : q * g.localRotation;
+    first = false;
+  });
+  return q;
 }
 
 void GameObject::setRotation(glm::quat q) {
@@ -182,7 +261,14 @@ void GameObject::setLocalEulerAngles(glm::vec3 deg) {
 }
 
 glm::vec3 GameObject::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  if (!parent_) return localScale;
+  glm::vec3 s;
+  bool first = true;
+  rootDown(this, [&](const GameObject& g) {
+    s = first ? g.localScale : s * g.localScale;
+    first = false;
+  });
+  return s;
 }
 
 // Up the chain in a loop, each level as the one below hands it on: physics asks for this many
@@ -194,9 +280,10 @@ glm::vec3 GameObject::transformPoint(glm::vec3 p) const {
 }
 
 glm::vec3 GameObject::inverseTransformPoint(glm::vec3 p) const {
-  glm::vec3 inParent = parent_ ? parent_->inverseTransformPoint(p) : p;
-  glm::vec3 d = glm::inverse(localRotation) * (inParent - localPosition);
-  return d / localScale;
+  rootDown(this, [&](const GameObject& g) {
+    p = (glm::inverse(g.localRotation) * (p - g.localPosition)) / g.localScale;
+  });
+  return p;
 }
 
 void GameObject::translate(glm::vec3 d, bool worldSpace) {
@@ -259,17 +346,25 @@ int GameObject::sendMessage(std::string_view op, const Value* arg) {
 }
 
 int GameObject::broadcastMessage(std::string_view op, const Value* arg) {
+  // Depth first from a list of its own. Each object's children are taken right after it has had
+  // the message (a receiver may add or remove some), and each is looked up again when its turn comes.
   int n = sendMessage(op, arg);
-  std::vector<Ref<GameObject>> kids;
-  for (auto& c : children_) kids.emplace_back(c.get());
-  for (auto& k : kids)
-    if (GameObject* g = k.get()) n += g->broadcastMessage(op, arg);
+  std::vector<Ref<GameObject>> todo;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) todo.emplace_back(it->get());
+  while (!todo.empty()) {
+    GameObject* g = todo.back().get();
+    todo.pop_back();
+    if (!g) continue;
+    n += g->sendMessage(op, arg);
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.emplace_back(it->get());
+  }
   return n;
 }
 
 namespace {
-void cloneStructure(const GameObject& src, GameObject& dst, std::unordered_map<uint64_t, Handle>& map,
-                    std::vector<std::pair<const Component*, Component*>>& comps) {
+// One object's own state and components (not its children) onto its copy.
+void cloneNode(const GameObject& src, GameObject& dst, std::unordered_map<uint64_t, Handle>& map,
+               std::vector<std::pair<const Component*, Component*>>& comps) {
   auto key = [](Handle h) { return (uint64_t(h.gen) << 32) | h.index; };
   map[key(src.handle())] = dst.handle();
   dst.tag = src.tag;
@@ -289,12 +384,32 @@ void cloneStructure(const GameObject& src, GameObject& dst, std::unordered_map<u
     comps.emplace_back(c.get(), nc);
     dst.addComponent(std::unique_ptr<Component>(nc));
   }
-  for (auto& ch : src.children()) {
-    auto copy = std::make_unique<GameObject>(ch->name());
+}
+
+// The subtree depth first with a list of its own (a template may be deeper than the stack), each
+// object copied before its children, in the order a recursion would.
+void cloneStructure(const GameObject& src, GameObject& dst, std::unordered_map<uint64_t, Handle>& map,
+                    std::vector<std::pair<const Component*, Component*>>& comps) {
+  struct Step {
+    const GameObject* src;
+    GameObject* dst;
+    size_t next;
+  };
+  cloneNode(src, dst, map, comps);
+  std::vector<Step> todo{{&src, &dst, 0}};
+  while (!todo.empty()) {
+    Step& at = todo.back();
+    if (at.next == at.src->childCount()) {
+      todo.pop_back();
+      continue;
+    }
+    const GameObject& ch = *at.src->child(at.next++);
+    auto copy = std::make_unique<GameObject>(ch.name());
     GameObject* raw = copy.get();
-    // Build detached, then attach: children of a template belong to the copy.
-    cloneStructure(*ch, *raw, map, comps);
-    dst.adoptChildForClone(std::move(copy));
+    cloneNode(ch, *raw, map, comps);
+    // Children of a template belong to the copy.
+    at.dst->adoptChildForClone(std::move(copy));
+    todo.push_back({&ch, raw, 0});
   }
 }
 

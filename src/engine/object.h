@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/handle.h"
@@ -21,7 +22,32 @@ class Routine;
 struct ClassInfo;
 namespace detail {
 struct RoutineSlot;
-}
+
+// A stack that lives in place up to N entries and goes to the heap only past that: walks over a
+// hierarchy keep their place in one instead of recursing, without allocating at usual depths.
+template <class T, size_t N>
+class SmallStack {
+ public:
+  void push(const T& v) {
+    if (n_ < N)
+      inline_[n_] = v;
+    else
+      spill_.push_back(v);
+    ++n_;
+  }
+  T& back() { return n_ <= N ? inline_[n_ - 1] : spill_.back(); }
+  void pop() {
+    if (n_ > N) spill_.pop_back();
+    --n_;
+  }
+  bool empty() const { return n_ == 0; }
+
+ private:
+  T inline_[N];
+  std::vector<T> spill_;
+  size_t n_ = 0;
+};
+}  // namespace detail
 
 class Object {
  public:
@@ -128,17 +154,39 @@ class GameObject final : public Object {
   // This object and its descendants; inactive ones only with includeInactive.
   template <class T>
   T* getInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = get<T>()) return t;
-    for (auto& ch : children_)
-      if (T* t = ch->getInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    T* found = nullptr;
+    walkSubtree(includeInactive, [&](const GameObject& g) { return (found = g.get<T>()) == nullptr; });
+    return found;
   }
   template <class T>
   void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    walkSubtree(includeInactive, [&](const GameObject& g) {
+      for (auto& c : g.components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      return true;
+    });
+  }
+  // This object and its descendants depth first, children in order, skipping inactive subtrees
+  // unless includeInactive; stops when fn returns false. A list of its own instead of recursion:
+  // a hierarchy may be deeper than the stack.
+  template <class F>
+  void walkSubtree(bool includeInactive, F&& fn) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : getAll<T>()) out.push_back(t);
-    for (auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+    if (!fn(*this)) return;
+    if (children_.empty()) return;
+    detail::SmallStack<std::pair<const GameObject*, size_t>, 32> todo;
+    todo.push({this, 0});
+    while (!todo.empty()) {
+      auto& [at, next] = todo.back();
+      if (next >= at->children_.size()) {
+        todo.pop();
+        continue;
+      }
+      const GameObject* g = at->children_[next++].get();
+      if (!includeInactive && !g->activeInHierarchy_) continue;
+      if (!fn(*g)) return;
+      if (!g->children_.empty()) todo.push({g, 0});
+    }
   }
   template <class T>
   T* getInParent() const {

@@ -23,6 +23,9 @@ bool Engine::loadScene(std::string_view name) {
   }
   pendingScene_ = std::string(name);
   switchRequested_ = true;
+  // The later request wins: asynchronous loads asked for before this one are given up when it
+  // switches (their waiters then resume with them failed).
+  for (auto& op : asyncLoads_) op->superseded = true;
   return true;
 }
 
@@ -52,6 +55,9 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     if (!earlier->isDone) earlier->failed = earlier->isDone = true;
   asyncLoads_.clear();
   asyncLoads_.push_back(op);
+  // So is a switch asked for earlier in this frame.
+  switchRequested_ = false;
+  pendingScene_.clear();
   return op;
 }
 
@@ -68,6 +74,13 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
 }
 
 bool Engine::switchScene(const std::string& name, std::string* err) {
+  // Teardown callbacks and the new scene's own start-up may ask for scenes too: those wait for the
+  // end of a frame (loadSceneNow sees this flag), so one switch never runs inside another.
+  struct Switching {
+    bool& flag;
+    explicit Switching(bool& f) : flag(f) { flag = true; }
+    ~Switching() { flag = false; }
+  } switching(switching_);
   // The builder stages the new scene as templates first so a failing scene leaves the old one running.
   stagedScene_.clear();
   std::string e;
@@ -118,7 +131,8 @@ void Engine::stageScene(std::unique_ptr<GameObject> root) {
 
 bool Engine::loadSceneNow(std::string_view name, std::string* err) {
   // Inside a frame the caller itself may belong to the scene being unloaded: switch at its end.
-  if (inFrame_) return loadScene(name);
+  // So too from inside a switch under way (a teardown callback of the scene going).
+  if (inFrame_ || switching_) return loadScene(name);
   if (sceneIndex(name) < 0) {
     std::string msg = "Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build";
     platform.log.error(msg);
@@ -145,11 +159,12 @@ void Engine::advanceSceneLoads() {
   if (target.empty()) return;
   switchRequested_ = false;
   pendingScene_.clear();
+  // Completing now: the loads that reached the switch, and every load a later loadScene gave up.
   std::vector<std::shared_ptr<AsyncLoad>> completing;
-  if (!asyncTarget.empty())
-    for (auto& op : asyncLoads_)
-      if (!op->isDone && op->scene == asyncTarget && op->progress >= 0.9f && op->allowSceneActivation)
-        completing.push_back(op);
+  for (auto& op : asyncLoads_)
+    if (!op->isDone && (op->superseded || (!asyncTarget.empty() && op->scene == asyncTarget &&
+                                           op->progress >= 0.9f && op->allowSceneActivation)))
+      completing.push_back(op);
   const bool ok = switchScene(target, nullptr);
   // A load completes either way, so whoever waits on it goes on: failed when its scene did not
   // build or another scene was switched to instead.

@@ -93,7 +93,19 @@ void Engine::startRoutine(Component* host, std::string name, Routine&& routine) 
   s.dead = s.running = s.ending = false;
   ++host->routines_;
   ++liveRoutines_;
-  resume(s);  // runs at once up to its first wait
+  // It runs at once up to its first wait. One that throws before it ends alone, logged as any
+  // routine that throws: the code that started it (maybe another routine) goes on.
+  try {
+    resume(s);
+  } catch (const std::exception& ex) {
+    reportRoutineError(host, s.name, ex.what());
+  } catch (...) {
+    reportRoutineError(host, s.name, "an unknown exception");
+  }
+}
+
+void Engine::reportRoutineError(const Component* host, const std::string& name, const char* what) {
+  reportStepError(host, name.empty() ? "a routine" : ("routine '" + name + "'").c_str(), what);
 }
 
 void Engine::resume(RoutineSlot& s) {
@@ -285,9 +297,9 @@ void Engine::runRoutines() {
     try {
       resume(s);
     } catch (const std::exception& ex) {
-      reportStepError(host, s.name.empty() ? "a routine" : ("routine '" + s.name + "'").c_str(), ex.what());
+      reportRoutineError(host, s.name, ex.what());
     } catch (...) {
-      reportStepError(host, "a routine", "an unknown exception");
+      reportRoutineError(host, s.name, "an unknown exception");
     }
   }
 

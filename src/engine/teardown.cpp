@@ -3,6 +3,8 @@
 // concerned: onDisable (if enabled), its routines stopped and its delayed calls cancelled, onDestroy
 // (if it ever woke), the frames of its routines freed, and only then the component and its object.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
@@ -18,8 +20,19 @@ bool laterDestroy(const auto& a, const auto& b) {
 }
 }  // namespace
 
+// A delay that is not a number would sit first in the queue and hold every later destroy back; an
+// infinite one would never come due.
+bool Engine::usableDelay(const Object& target, float delay) {
+  if (std::isfinite(delay)) return true;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(delay));
+  platform.log.error("Refused to destroy '" + (target.name().empty() ? std::string("?") : target.name()) +
+                     "' after " + buf + " seconds: the delay must be a finite number");
+  return false;
+}
+
 void Engine::destroy(GameObject* obj, float delay) {
-  if (!obj) return;
+  if (!obj || !usableDelay(*obj, delay)) return;
   if (delay <= 0) {
     std::vector<GameObject*> all;
     collectDepthFirst(obj, all);
@@ -37,6 +50,7 @@ void Engine::destroy(GameObject* obj, float delay) {
 
 void Engine::destroy(Component* c, float delay) {
   if (!c) return;
+  if (!usableDelay(c->gameObject() ? static_cast<const Object&>(*c->gameObject()) : *c, delay)) return;
   if (delay <= 0) {
     c->destroyed_ = true;
     destroysNow_.push_back({c->handle(), false, time.gameTime, nextDestroySeq_++});
