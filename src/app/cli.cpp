@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/balance.h"
 #include "app/content_api.h"
 #include "app/monkey.h"
 #include "app/play.h"
@@ -221,6 +223,21 @@ int main(int argc, char** argv) {
   monkeyCmd->add_option("--seed", mo.seed, "the monkey's random seed (default 1)");
   monkeyCmd->add_flag("--verbose", mo.verbose, "print every step");
 
+  BalanceOptions bo;
+  std::string levels;
+  CLI::App* balanceCmd = app.add_subcommand(
+      "balance", "bots play every level through a player's controls and a table tells how each went");
+  contentOption(balanceCmd);
+  balanceCmd->add_option("MODE", bo.mode,
+                         "career, timetrial, ramp, hurdle, freeride, flying, race or highway (default: all)");
+  balanceCmd->add_option("--levels", levels,
+                         "the levels to play: N or A-B (from 1; the race: 1-3 easy to hard)");
+  balanceCmd->add_option("--bot", bo.bots,
+                         "idle, gas, careless or careful (again for more; default: careful, gas, idle)");
+  balanceCmd->add_option("--vehicle", bo.vehicle, "the ground vehicle (0 to 5) or plane (0 to 2) to ride")
+      ->check(CLI::Range(0, 5));
+  balanceCmd->add_flag("--json", bo.json, "the results as a JSON array");
+
   CLI::App* helpCmd = app.add_subcommand("help", "this help (as --help)");
 
   try {
@@ -232,19 +249,34 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     CLI::App* where = &app;
-    for (CLI::App* sub : {playCmd, serveCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, helpCmd})
+    for (CLI::App* sub : {playCmd, serveCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, balanceCmd, helpCmd})
       if (sub->parsed()) where = sub;
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
       why = "unknown command '" + app.remaining()[0] +
-            "' (commands: play, serve, run, demo, inspect, monkey, help)";
+            "' (commands: play, serve, run, demo, inspect, monkey, balance, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
     return 2;
   }
 
+  if (balanceCmd->parsed() && !levels.empty()) {
+    // N or A-B, whole numbers from 1.
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    const int n = std::sscanf(levels.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+    if (n == 1 && a >= 1) {
+      bo.from = bo.to = a;
+    } else if (n == 3 && dash == '-' && a >= 1 && b >= a) {
+      bo.from = a, bo.to = b;
+    } else {
+      std::cerr << "ridgeline: --levels takes N or A-B (1 <= A <= B), not '" << levels << "'\n\n"
+                << balanceCmd->help();
+      return 2;
+    }
+  }
   auto lib = openContent(contentDir);
   if (!lib) return 2;
   if (playCmd->parsed()) {
@@ -264,6 +296,10 @@ int main(int argc, char** argv) {
     std::cout << "monkey: " << r.steps << " steps with seed " << mo.seed
               << ", no fault\n1 passed, 0 failed\n";
     return 0;
+  }
+  if (balanceCmd->parsed()) {
+    bo.progress = ::isatty(2);
+    return runBalance(*lib, bo, std::cout, std::cerr);
   }
   return inspectScene(*lib, scene, inspectPath, depth);
 }

@@ -85,7 +85,7 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
   }
   EXPECT_TRUE(
       has(ridgeline("bogus").out,
-          "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, help)\n"));
+          "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, balance, help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {

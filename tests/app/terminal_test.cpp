@@ -71,19 +71,20 @@ TEST(Terminal, StatusLineInTheHangarAndTheFlyingMode) {
 TEST(Terminal, StatusLineInTheRaceAndTheFreeRide) {
   Prompt p;
   // The race has no intro, clock or lives of a level: its countdown, then lap and place, then where
-  // the player came in; drive holds the race car's own gas pedal. The free ride is ridden from its
+  // the player came in; drive holds the race car's own gas pedal. Only the gas, never a turn of the
+  // wheel, runs wide on the bends, so the rival comes in first. The free ride is ridden from its
   // first frame.
   Ran r = p.play(
       "press Yes\npref set TotalCoins int 1000\npress Play\npress Multiplayer\npress Easy\nwait 4\n"
-      "press Race\nwait 1\ndrive 5\nhold Gas\npress PauseButton\npress Resume\nwait 80\n"
+      "press Race\nwait 1\ndrive 5\nhold Gas\npress PauseButton\npress Resume\nwait 130\n"
       "press Menu\nwait 2\npress Play\npress FreeRide\nwait 2\ndrive 60\nwait 3\npress NextRide\nwait 3\n");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const char* line :
        {"== Race | countdown 3 | coins 0 | gems 0 ==\n",
         "== Race | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
         "== Race | paused | lap 1/1 | place 2 of 2 | coins 0 | gems 0 ==\n",
-        "== Race | finished 1 of 2 | coins 3000 (+3000) | gems 0 ==\n",
-        "== Free ride level 1 | no time limit | 0 km/h | coins 3000 | gems 0 | lives 3 ==\n",
+        "== Race | finished 2 of 2 | coins 500 (+500) | gems 0 ==\n",
+        "== Free ride level 1 | no time limit | 0 km/h | coins 500 | gems 0 | lives 3 ==\n",
         // the next ride is the second level, though the hidden level number still reads 1
         "== Free ride level 2 | no time limit | 0 km/h | coins "})
     EXPECT_TRUE(has(r.out, line)) << line << "---\n" << r.out;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -246,6 +248,7 @@ TEST_F(RacingRaceTest, WithoutNamesTheRivalsAreNumberedAndTheStoredRacerNameIsTh
 TEST_F(RacingRaceTest, ARaceDrivenToTheEndCountsLapsRanksAndShowsTheResults) {
   hooks.setLaps = 2;
   e.store().setString("AiDifficulty", "Easy");
+  race->playerSteers = false;  // the player's car held to the line: only the pedals count here
   run();
   EXPECT_EQ(lap->text, "LAP 1/2");
   seconds(1.05f);
@@ -271,6 +274,74 @@ TEST_F(RacingRaceTest, ARaceDrivenToTheEndCountsLapsRanksAndShowsTheResults) {
   // The player's car rolls to a stop past the line.
   seconds(25);
   EXPECT_EQ(player().car->speedKmh(), 0);
+}
+
+TEST_F(RacingRaceTest, ASteeredCarThatTakesABendFlatOutRunsWideAndIsPutBackWhereItLeftTheRoad) {
+  e.store().setInt("Opponents", 0);
+  run();
+  seconds(1.05f);
+  e.module<Input>().setKey("up", true);
+  CarController* car = player().car.get();
+  ASSERT_TRUE(car->steers);
+  // Straight on at full pace: the first corner (a right angle 200 m on) comes and the car goes on.
+  for (int i = 0; i < 60 * 30 && car->recoveries == 0; ++i) e.frame();
+  ASSERT_EQ(car->recoveries, 1);
+  EXPECT_EQ(car->speedKmh(), 0);
+  // At the corner, where it left the road, not out where it came to.
+  EXPECT_NEAR(car->distance(), 200, 8);
+  EXPECT_NEAR(car->lane(), 0, 0.01);
+  // Held there a moment, then it goes again.
+  seconds(1.f);
+  EXPECT_EQ(car->speedKmh(), 0);
+  seconds(1.f);
+  EXPECT_GT(car->speedKmh(), 0);
+}
+
+TEST_F(RacingRaceTest, ASteeredCarTurnsNoFasterThanItsGripAllowsAtItsSpeed) {
+  e.store().setInt("Opponents", 0);
+  run();
+  seconds(1.05f);
+  CarController* car = player().car.get();
+  auto turnedIn = [&](bool gas) {
+    e.module<Input>().setKey("up", gas);
+    e.module<Input>().setKey("right", true);
+    const glm::vec3 before = car->gameObject()->forward();
+    seconds(0.5f);
+    e.module<Input>().setKey("right", false);
+    const glm::vec3 after = car->gameObject()->forward();
+    return std::acos(std::clamp(glm::dot(before, after), -1.f, 1.f)) * 57.3f;
+  };
+  e.module<Input>().setKey("up", true);
+  seconds(0.4f);  // rolling at a walking pace: the steering's own rate, 80 degrees a second
+  EXPECT_NEAR(turnedIn(false), 40, 2);
+  car->place(track, 0, 0);
+  e.module<Input>().setKey("up", true);
+  seconds(6.f);  // flat out, 150 km/h: the grip holds it to about 11 degrees a second
+  EXPECT_NEAR(turnedIn(true), 5.5, 1);
+}
+
+TEST_F(RacingRaceTest, TheRaceEndsAWindowAfterTheLeaderFinishesAndAStoppedPlayerIsPlacedLast) {
+  e.store().setString("AiDifficulty", "Hard");
+  race->finishWindow = 5;
+  run();
+  seconds(1.05f);
+  // The player never moves; the rivals drive the lap and finish.
+  for (int i = 0; i < 60 * 120 && race->racerList().front().finishPlace == 0; ++i) e.frame();
+  int finished = 0;
+  for (const Racer& r : race->racerList()) finished += r.finishPlace > 0;
+  ASSERT_GE(finished, 1);
+  EXPECT_FALSE(race->playerFinished());
+  seconds(4.9f);
+  EXPECT_FALSE(panel->activeSelf());
+  seconds(0.2f);
+  EXPECT_TRUE(race->playerFinished());
+  EXPECT_TRUE(race->over());
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(player().finishPlace, 0);
+  EXPECT_EQ(player().rank, 4);
+  EXPECT_EQ(hooks.heard[hooks.heard.size() - 2], "player 4");
+  EXPECT_EQ(hooks.heard.back(), "results");
+  EXPECT_EQ(rows[3]->text, "4. You");
 }
 
 TEST_F(RacingRaceTest, FinishingAtARankBringsTheRacersAheadInFirst) {

@@ -1,6 +1,7 @@
 #include "kits/highway/highway_gameplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -195,6 +196,18 @@ void HighwayGameplay::endRun(const char* why) {
   playerDied().emit(*p);
 }
 
+void HighwayGameplay::crash(const std::string& cause) {
+  if (runOver) return;
+  crashCause = cause;
+  if (rl::Text* t = crashText.get()) {
+    std::string shown = cause;
+    for (char& ch : shown) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    t->text = shown;
+    t->gameObject()->setActive(true);
+  }
+  endRun(("crashed: " + cause).c_str());
+}
+
 void HighwayGameplay::NextMission() {
   if (auto& fn = nextMissionHandler()) {
     fn();
@@ -248,6 +261,8 @@ const auto reg = rl::Reflect<HighwayGameplay, rl::Component>("HighwayGameplay")
                      .field("timePanel", &HighwayGameplay::timePanel)
                      .field("startPanel", &HighwayGameplay::startPanel)
                      .field("controls", &HighwayGameplay::controls)
+                     .field("crashText", &HighwayGameplay::crashText)
+                     .field("crashCause", &HighwayGameplay::crashCause)
                      .op("StartRun", &HighwayGameplay::StartRun)
                      .op("EndRun", &HighwayGameplay::EndRun)
                      .op("NextMission", &HighwayGameplay::NextMission)

@@ -46,6 +46,7 @@ class HighwayGameplay : public rl::Component {
   bool missionWon = false;
   bool started = false;
   bool runOver = false;
+  std::string crashCause;   // what ended a crashed run, in words: "hit an oncoming van"; empty otherwise
   float clockSeconds = 60;  // the timed mode's clock at the start
   float timeLeft = 0;
   bool waitForStart = true;  // the car waits for StartRun (the start panel's button)
@@ -55,6 +56,7 @@ class HighwayGameplay : public rl::Component {
   rl::Ref<rl::GameObject> timePanel;   // shown in the timed mode only
   rl::Ref<rl::GameObject> startPanel;  // shown until the run starts
   rl::Ref<rl::GameObject> controls;    // the driving buttons, hidden when the run is over
+  rl::Ref<rl::Text> crashText;         // shown with the crash's cause when a crash ends the run
 
   // ---- game hooks
   // Called once per end of the run, after the statistics are final, with the player handler.
@@ -73,6 +75,8 @@ class HighwayGameplay : public rl::Component {
   // Ending a run that is over already emits again (the run is reported as it stands).
   void EndRun() { endRun("ended"); }
   void endRun(const char* why);  // the same, with the reason for the log ("crashed", "time is up", ...)
+  // A crash ends the run: the cause ("hit from behind by a van") is kept, logged and shown.
+  void crash(const std::string& cause);
   void NextMission();
   void Restart();  // the same mission again
   void Home();     // back to the menu

@@ -1,6 +1,7 @@
 #include "kits/highway/highway_traffic.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -45,12 +46,18 @@ bool HighwayTraffic::laneFree(int lane, float z, const Car* except) const {
   return true;
 }
 
-void HighwayTraffic::place(Car& c, float fromZ) {
+void HighwayTraffic::place(Car& c, float fromZ, float playerKmh) {
   auto& rnd = engine().platform.random;
   bool found = false;
   for (int i = 0; i < kPlaceTries && !found; ++i) {
     c.lane = pickLane();
-    c.z = fromZ + spawnAhead + rnd.range(0.f, kSpread);
+    const HighwayGameplay* g = HighwayGameplay::instance.get();
+    const bool oncoming = (!g || g->twoWay()) && size_t(c.lane) < laneX.size() / 2;
+    const float kmh = size_t(c.lane) < laneKmh.size() ? laneKmh[size_t(c.lane)] : 60.f;
+    // A lane that drives faster than the player catches it up: some of its cars come from behind.
+    const bool fromBehind = !oncoming && kmh > playerKmh + 5 && rnd.range(0.f, 1.f) < behindShare;
+    c.z = fromBehind ? fromZ - spawnBehind - rnd.range(0.f, 40.f)
+                     : fromZ + spawnAhead + rnd.range(0.f, kSpread);
     found = laneFree(c.lane, c.z, &c);
   }
   if (!found) {
@@ -61,6 +68,27 @@ void HighwayTraffic::place(Car& c, float fromZ) {
     c.z = last;
   }
   putInLane(c, c.lane, c.z);
+  c.passed = c.z < fromZ;  // one that comes from behind has no pass to count until it is ahead
+}
+
+std::string HighwayTraffic::what(const Car& c) const {
+  const rl::GameObject* o = c.obj.get();
+  std::string name = o ? o->name() : "car";
+  if (size_t cut = name.find('('); cut != std::string::npos) name.resize(cut);
+  if (name.rfind("Traffic", 0) == 0 && name.size() > 7) name = name.substr(7);
+  for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return name.empty() ? "car" : name;
+}
+
+// Cars past the number the distance allows wait off the road; as the number grows they join ahead.
+void HighwayTraffic::showOnRoad(float km, float fromZ, float playerKmh) {
+  const int want =
+      std::clamp(startCars + int(std::floor(carsPerKm * std::max(0.f, km))), 0, int(cars_.size()));
+  while (onRoad_ < want) {
+    Car& c = cars_[size_t(onRoad_++)];
+    if (rl::GameObject* o = c.obj.get()) o->setActive(true);
+    place(c, fromZ, playerKmh);
+  }
 }
 
 void HighwayTraffic::start() {
@@ -93,7 +121,10 @@ void HighwayTraffic::start() {
   const float room = minGap + carLength;
   const float spacing = room * 1.5f;
   auto& rnd = engine().platform.random;
-  for (size_t i = 0; i < cars_.size(); ++i) {
+  onRoad_ = std::clamp(startCars, 0, int(cars_.size()));
+  for (size_t i = size_t(onRoad_); i < cars_.size(); ++i)
+    if (rl::GameObject* o = cars_[i].obj.get()) o->setActive(false);
+  for (size_t i = 0; i < size_t(onRoad_); ++i) {
     Car& c = cars_[i];
     const size_t lane = i % lanes, slot = i / lanes;
     c.lane = int(lane);
@@ -115,21 +146,23 @@ void HighwayTraffic::update() {
   if (!props) props = &fallback;
   const float halfW = (p->width + carWidth) / 2, halfL = (p->length + carLength) / 2;
   const bool live = p->driving && !p->dead;
-  bool crashed = false;
-  for (Car& c : cars_) {
+  if (live) showOnRoad(p->distance, pp.z, p->speedKmh);
+  const Car* hit = nullptr;
+  for (size_t i = 0; i < size_t(onRoad_); ++i) {
+    Car& c = cars_[i];
     rl::GameObject* o = c.obj.get();
     if (!o) continue;
     c.z += c.dir * c.speed * dt;
     float dz = c.z - pp.z;
     if (dz < -behind || dz > farAhead) {
-      place(c, pp.z);
+      place(c, pp.z, p->speedKmh);
       continue;
     }
     o->localPosition.z = c.z;
     if (!live) continue;
     const float dx = std::abs(laneX[size_t(c.lane)] - pp.x);
     if (dx < halfW && std::abs(dz) < halfL) {
-      crashed = true;
+      if (!hit) hit = &c;
     } else if (!c.passed && dz < -halfL) {
       c.passed = true;
       const float gap = dx - halfW;
@@ -137,9 +170,23 @@ void HighwayTraffic::update() {
         ++p->nearMiss;
         p->score += props->nearMissScore;
       }
+    } else if (c.passed && dz > halfL) {
+      c.passed = false;  // it came by again from behind: a new pass to count
     }
   }
-  if (crashed) g->endRun("crashed");
+  if (hit) {
+    const float dz = hit->z - pp.z;
+    const std::string kind = what(*hit);
+    const char* article = std::string("aeiou").find(kind[0]) != std::string::npos ? "an " : "a ";
+    std::string cause;
+    if (hit->dir < 0)
+      cause = "head-on into an oncoming " + kind;
+    else if (dz > 0)
+      cause = std::string("ran into the back of ") + article + kind;
+    else
+      cause = std::string("hit from behind by ") + article + kind;
+    g->crash(cause);
+  }
 }
 
 void HighwayTraffic::placeCar(int i, int lane, float z) {
@@ -151,13 +198,14 @@ bool HighwayTraffic::shootAhead(const HighwayPlayer& p, float range) {
   const glm::vec3 pp = p.gameObject()->position();
   const float halfW = (p.width + carWidth) / 2;
   Car* best = nullptr;
-  for (Car& c : cars_) {
+  for (size_t i = 0; i < size_t(onRoad_); ++i) {
+    Car& c = cars_[i];
     const float dz = c.z - pp.z;
     if (!c.obj || dz <= 0 || dz > range || std::abs(laneX[size_t(c.lane)] - pp.x) >= halfW) continue;
     if (!best || dz < best->z - pp.z) best = &c;
   }
   if (!best) return false;
-  place(*best, pp.z);
+  place(*best, pp.z, p.speedKmh);
   return true;
 }
 
@@ -165,7 +213,8 @@ float HighwayTraffic::gapAhead(const HighwayPlayer& p) const {
   const glm::vec3 pp = p.gameObject()->position();
   const float halfW = (p.width + carWidth) / 2;
   float best = 1e9f;
-  for (const Car& c : cars_) {
+  for (size_t i = 0; i < size_t(onRoad_); ++i) {
+    const Car& c = cars_[i];
     const float dz = c.z - pp.z;
     if (c.obj && dz > 0 && std::abs(laneX[size_t(c.lane)] - pp.x) < halfW) best = std::min(best, dz);
   }
@@ -185,7 +234,12 @@ const auto reg = rl::Reflect<HighwayTraffic, rl::Component>("HighwayTraffic")
                      .field("behind", &HighwayTraffic::behind)
                      .field("farAhead", &HighwayTraffic::farAhead)
                      .field("clearAhead", &HighwayTraffic::clearAhead)
-                     .op("carsInUse", &HighwayTraffic::carsInUse);
+                     .field("startCars", &HighwayTraffic::startCars)
+                     .field("carsPerKm", &HighwayTraffic::carsPerKm)
+                     .field("spawnBehind", &HighwayTraffic::spawnBehind)
+                     .field("behindShare", &HighwayTraffic::behindShare)
+                     .op("carsInUse", &HighwayTraffic::carsInUse)
+                     .op("carsOnRoad", &HighwayTraffic::carsOnRoad);
 }  // namespace
 
 }  // namespace rl::kits

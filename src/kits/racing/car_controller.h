@@ -2,11 +2,17 @@
 // The drive of one racer of the circuit kit: it runs the car along its track's racing line, easing its
 // speed towards the pace it wants, never above `topSpeed`. Track volumes (corners) lower and raise
 // `topSpeed` while the car drives; the driver's own pace is `cruiseSpeed`. The player's car takes the
-// pace from the gas and brake keys, or from the race's on-screen pedals, instead.
+// pace from the gas and brake keys, or from the race's on-screen pedals, instead; with `steers` it
+// also goes where the player steers it (the arrow keys or the steering pedals) rather than along the
+// line: the tyres hold it on a bend only as hard as `grip` allows, so a bend taken too fast runs
+// wide, off the road the car crawls, and a car that has left the road far behind is put back on
+// the line at a standstill.
 //
 // The car moves through its rigid body when it has one, so trigger volumes see it and a body made
 // kinematic by someone else holds the car where it is. Disabled, the car stands still: the race
 // controller holds the cars on the grid this way.
+#include <cmath>
+
 #include "engine/object.h"
 
 namespace rl {
@@ -25,12 +31,22 @@ class CarController : public rl::Component {
   bool isPlayer = false;    // the gas and brake keys (and pedals) drive it
   rl::Ref<RaceTrack> track;
   rl::Ref<rl::EventTrigger> gasPedal, brakePedal;  // on-screen pedals held like the keys; optional
+  rl::Ref<rl::EventTrigger> leftPedal, rightPedal;
+  bool steers = false;          // the player steers it (only a player's car)
+  float grip = 8;               // m/s^2 of sideways pull the tyres give on a bend
+  float steerRate = 80;         // degrees per second of turn at full steer, below the grip's limit
+  float roadHalfWidth = 8;      // metres of road either side of the line
+  float offRoadKmh = 30;        // the most the car makes off the road
+  float recoverMargin = 3;      // metres beyond the road's edge at which the car is put back on it
+  float recoverSeconds = 1.5f;  // and held there, standing, before it may go again
+  int recoveries = 0;           // how often it was put back
 
   // Puts the car on the line `distance` metres from its start, `lane` metres right of it, standing.
   void place(RaceTrack* t, float distance, float lane);
   float speedKmh() const;
   float distance() const { return distance_; }  // metres driven along the line, laps included
-  float lane() const { return lane_; }
+  float lane() const { return lane_; }          // metres right of the line
+  bool offRoad() const { return std::abs(lane_) > roadHalfWidth; }
   // The speed the car is heading for this step, km/h.
   float targetSpeedKmh() const;
 
@@ -39,7 +55,12 @@ class CarController : public rl::Component {
  private:
   bool gasHeld() const;
   bool brakeHeld() const;
-  float speed_ = 0;  // m/s
+  float steerHeld() const;  // -1 left .. +1 right
+  void steerAlong(RaceTrack& t, float dt);
+  float heading_ = 0;     // degrees from +z towards +x, while the player steers
+  float lastOnRoad_ = 0;  // the distance at which it was last on the road
+  float held_ = 0;        // seconds it still stands where it was put back
+  float speed_ = 0;       // m/s
   float distance_ = 0;
   float lane_ = 0;
 };

@@ -119,6 +119,10 @@ void RaceController::spawn() {
       car->cruiseSpeed = cruiseSpeed;
       car->gasPedal = gasPedal;
       car->brakePedal = brakePedal;
+      car->leftPedal = leftPedal;
+      car->rightPedal = rightPedal;
+      car->steers = playerSteers;
+      car->roadHalfWidth = roadHalfWidth;
     } else {
       const float spread = paceSpread > 0 ? rnd.range(-paceSpread, paceSpread) : 0.f;
       car->cruiseSpeed = cruiseSpeed * (paceOf(aiDifficulty) + spread);
@@ -204,7 +208,7 @@ int RaceController::playerRank() const {
 }
 
 void RaceController::update() {
-  if (!started_) return;
+  if (!started_ || over_) return;
   const float length = raceLength();
   if (length > 0) {
     for (Racer& r : racers_) {
@@ -213,8 +217,31 @@ void RaceController::update() {
       if (c && c->distance() >= length) finish(r);
     }
   }
+  const double now = engine().time.gameTime;
+  if (finished_ > 0 && leaderFinishedAt_ < 0) leaderFinishedAt_ = now;
+  // The leader is in and the player is not: the player has finishWindow seconds, then the race is over.
+  if (!playerFinished_ && leaderFinishedAt_ >= 0 && now - leaderFinishedAt_ >= finishWindow) endRace();
   rank();
   showHud();
+}
+
+// The race is over for everyone still on the track: the player gets the place it has now, behind
+// every racer who has finished, and the results come at once.
+void RaceController::endRace() {
+  if (playerFinished_) return;
+  playerFinished_ = true;
+  for (Racer& r : racers_)
+    if (CarController* c = r.car.get(); c && r.finishPlace == 0) {
+      c->isPlayer = false;
+      c->cruiseSpeed = 0;
+    }
+  rank();
+  showHud();
+  const int place = playerRank();
+  engine().platform.log.info("racing: the race is over; the player did not finish and is placed " +
+                             rl::plainInt(place));
+  if (gHooks) gHooks->playerFinished(*this, place);
+  showResults();
 }
 
 // Finished racers by their place, then the rest by how far they have come; the grid order breaks ties.
@@ -319,6 +346,8 @@ std::string RaceController::finishPlayer(int place) {
 void RaceController::showResults() {
   cancelInvoke("showResults");
   rank();
+  // Whoever has not finished by now is placed where they are.
+  over_ = true;
   for (size_t row = 0; row < resultRows.size(); ++row) {
     rl::Text* t = resultRows[row].get();
     if (!t) continue;
@@ -352,6 +381,11 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .field("hud", &RaceController::hud)
                      .field("gasPedal", &RaceController::gasPedal)
                      .field("brakePedal", &RaceController::brakePedal)
+                     .field("leftPedal", &RaceController::leftPedal)
+                     .field("rightPedal", &RaceController::rightPedal)
+                     .field("playerSteers", &RaceController::playerSteers)
+                     .field("roadHalfWidth", &RaceController::roadHalfWidth)
+                     .field("finishWindow", &RaceController::finishWindow)
                      .field("resultsPanel", &RaceController::resultsPanel)
                      .field("resultRows", &RaceController::resultRows)
                      .field("playerVehicle", &RaceController::playerVehicle)
@@ -367,6 +401,7 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .op("playerRank", &RaceController::playerRank)
                      .op("started", &RaceController::started)
                      .op("playerFinished", &RaceController::playerFinished)
+                     .op("over", &RaceController::over)
                      .op("showResults", &RaceController::showResults);
 }  // namespace
 

@@ -41,12 +41,18 @@ class RaceController : public rl::Component {
   float startDelay = 3;                                 // seconds of countdown before the cars may go
   float resultsDelay = 3;                               // seconds from the player's finish to the results
   float cruiseSpeed = 150;                              // km/h: the pace of a car driven flat out
-  float easyPace = 0.80f, mediumPace = 0.88f, hardPace = 0.96f;  // computer pace, share of cruiseSpeed
+  float easyPace = 0.68f, mediumPace = 0.75f, hardPace = 0.88f;  // computer pace, share of cruiseSpeed
   float paceSpread = 0.03f;  // each computer racer's pace differs by up to this share
   rl::Ref<rl::Text> lapText, positionText, countdownText;
   // Holds the texts above; shown when the race is created, so that no other mode shows them.
   rl::Ref<rl::GameObject> hud;
-  rl::Ref<rl::EventTrigger> gasPedal, brakePedal;  // the player's on-screen pedals, handed to its car
+  rl::Ref<rl::EventTrigger> gasPedal, brakePedal;   // the player's on-screen pedals, handed to its car
+  rl::Ref<rl::EventTrigger> leftPedal, rightPedal;  // and its steering; the arrow keys steer too
+  bool playerSteers = true;  // the player's car goes where it is steered; false: it follows the line
+  float roadHalfWidth = 8;   // metres either side of the line that are road
+  // Seconds from the first racer over the line to the end of the race for everyone who has not
+  // finished by then (the player included); the player's own finish ends it `resultsDelay` later.
+  float finishWindow = 30;
   rl::Ref<rl::GameObject> resultsPanel;
   std::vector<rl::Ref<rl::Text>> resultRows;  // one row per place
 
@@ -63,6 +69,7 @@ class RaceController : public rl::Component {
   bool started() const { return started_; }
   bool playerFinished() const { return playerFinished_; }
   int playerRank() const;
+  bool over() const { return over_; }
   int lapOf(const Racer& r) const;
   float raceLength() const;
   // The player's racer crosses the line of its last lap now at `rank`: the racers ahead of it in the
@@ -80,12 +87,14 @@ class RaceController : public rl::Component {
   void spawn();
   void finish(Racer& r);
   void rank();
+  void endRace();
   void showHud();
   rl::Routine countDown();
 
   std::vector<Racer> racers_;
   int finished_ = 0;
-  bool started_ = false, playerFinished_ = false;
+  bool started_ = false, playerFinished_ = false, over_ = false;
+  double leaderFinishedAt_ = -1;  // game time of the first finish, -1 before it
   int shownLap_ = -1, shownRank_ = -1;
 };
 
