@@ -16,6 +16,9 @@ from ..tables.flying import PLANES
 from ..tables.vehicles import NAMES, VEHICLES
 from . import menu_ads, menu_frontend, menu_highway, menu_multiplayer
 from .menu_widgets import CANVAS, bar, button, grid, op, panel, slider, text
+from .vehicle_parts import body_setup, display_guns, headlight
+
+FROZEN = 126  # the Rigidbody constraints that freeze every position and rotation axis
 
 CAREER_LEVELS = len(career.CAREER)
 TIME_TRIAL_LEVELS = len(time_trial.TIME_TRIAL)
@@ -265,8 +268,12 @@ def hangar():
 def showroom():
     vehicles = []
     for i, name in enumerate(NAMES):
-        vehicles.append(obj(f"{name}Model", [comp("MeshRenderer", materials=[asset(f"Body{name}")])],
-                            [obj("Wheels", [comp("MeshRenderer", materials=[asset("GarageTyre"), asset("GarageRim")])])],
+        # A body the body setup makes heavy and still in the garage: every axis frozen, no collider.
+        body = [comp("MeshRenderer", materials=[asset(f"Body{name}")]),
+                comp("Rigidbody", useGravity=False, constraints=FROZEN), body_setup(chassis=None)]
+        vehicles.append(obj(f"{name}Model", body,
+                            [obj("Wheels", [comp("MeshRenderer", materials=[asset("GarageTyre"), asset("GarageRim")])]),
+                             headlight(), display_guns()],
                             active=i == 0))
     planes = [obj(f"{name}Model", [comp("MeshRenderer", materials=[asset(hull)])], active=False)
               for (name, hull, _) in PLANES]

@@ -11,6 +11,7 @@ from ..build import asset, bind, comp, find, index_of, obj
 from ..tables import vehicles
 from ..tables.vehicles import VEHICLES
 from ..tables.race import RACE_BENDS
+from .vehicle_parts import GUN_HEIGHT, GUNS, body_setup, gun_aiming, gun_choice, headlight
 
 BULLET_CLASS = {v.name: v.bullet for v in VEHICLES}
 
@@ -100,9 +101,8 @@ def spare_vehicle(name, z, paint):
     return {"template": "GroundVehicle", "name": name, "position": [0, 1, z],
             "components": [comp("VehicleController", maxspeed=vehicles.SPARE_TOP_SPEED,
                                 acceleration=vehicles.SPARE_ACCELERATION),
-                           comp("_wheelCollController", _wheel="./Wheels", _light="./Headlight",
-                                _chasis="./Chassis")] + riding_kit(name),
-            "children": [obj("Headlight")] + nitro_children(),
+                           body_setup()] + riding_kit(name),
+            "children": [headlight()] + nitro_children(),
             "overrides": [{"path": "Chassis", "class": "MeshRenderer", "materials": [asset(paint)]}]}
 
 
@@ -209,16 +209,14 @@ def gun_mount(vehicle):
                                 comp("AudioSource", clip=asset("GunRattle"), loop=True),
                                 comp(bullet, hitEffect="../../HitSpark", damage=10)],
                      position=[0, 0, 1.3])
-        return obj(name, [comp("MeshRenderer", materials=[asset(paint)]),
-                          comp("gunRotation", sensitivityX=15, speed=1, minimumX=-60, maximumX=60,
-                               minX=0, maxX=0, _fire="./Muzzle/Flash")],
-                   [muzzle, obj("MuzzleFlashPoint")], position=[0, 0.6, 0])
+        return obj(name, [comp("MeshRenderer", materials=[asset(paint)]), gun_aiming("./Muzzle/Flash")],
+                   [muzzle, obj("MuzzleFlashPoint")], position=GUN_HEIGHT)
 
-    a, b = gun("GunA", "GunSteel"), gun("GunB", "GunBrass")
-    for g in (a, b):
+    guns = [gun(name, paint) for name, paint, _ in GUNS]
+    for g in guns:
         g["children"][0]["children"] = [obj("Flash")]
-    return obj("GunMount", [comp("Guns", _guns=["./GunA", "./GunB"], _price=[0, 2000])], [
-        a, b,
+    return obj("GunMount", [gun_choice()], [
+        *guns,
         obj("Cannon", [comp("WeaponLauncher", projectile={"template": "CannonShell"}, launchSpeed=120,
                             projectileLifetime=3)], position=[0, 1.9, 1.4]),
         obj("HitSpark", [comp("ParticleSystem", playOnAwake=False)]),
@@ -239,9 +237,10 @@ def riding_kit(name):
 
 
 def fit_vehicle(v):
-    """Adds the riding kit, the nitro flames and the gun mount to one of the scene's vehicles."""
-    v["components"] = v.get("components", []) + riding_kit(v["name"])
-    v["children"] = v.get("children", []) + nitro_children() + [gun_mount(v["name"])]
+    """Adds the body setup, the riding kit, the nitro flames and the gun mount to one of the vehicles
+    the player rides."""
+    v["components"] = v.get("components", []) + [body_setup()] + riding_kit(v["name"])
+    v["children"] = v.get("children", []) + [headlight()] + nitro_children() + [gun_mount(v["name"])]
     return v
 
 
