@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/reflect.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/multiplayer/avatar_controller.h"
@@ -72,6 +74,26 @@ TEST_F(Multiplayer, RacerNamesLoadAsReadAndASecondLoadAddsOnlyNewLines) {
   EXPECT_TRUE(
       logged("Names not found! Please add a .txt file named 'RacerNames' with a list of names to /Resources "
              "folder."));
+}
+
+TEST_F(Multiplayer, BothLoadersKeepTheirNameReaderInReflection) {
+  writeNames(5);
+  auto* g = e.create("Matchmaking");
+  auto* mm = g->add<MultiplayerModeSelection>();
+  auto* screen = g->add<EasyMode>();
+  screen->mm = mm;
+  for (const char* cls : {"MultiplayerModeSelection", "EasyMode"}) {
+    const rl::ClassInfo* ci = rl::registry::byName(cls);
+    ASSERT_NE(ci, nullptr) << cls;
+    EXPECT_NE(ci->field("nameReader"), nullptr) << cls;
+  }
+  mm->LoadRacerNames();
+  EXPECT_EQ(mm->nameReader, 5);
+  EXPECT_EQ(rl::registry::byName("MultiplayerModeSelection")->field("nameReader")->get(*mm).as<int>(), 5);
+  writeNames(7);
+  screen->LoadRacerNames();
+  EXPECT_EQ(screen->nameReader, 7);
+  EXPECT_EQ(mm->opponentNamesList.size(), 7u);
 }
 
 // ---- matchmaking
@@ -523,6 +545,36 @@ TEST_F(Multiplayer, PlayTimeShowsWholeUnitsOfTheSpan) {
     EXPECT_EQ(p->_timeTxt, c.text);
     EXPECT_EQ(p->_TimerText->text, c.text);
   }
+}
+
+TEST_F(Multiplayer, APlayTimeOutOfRangeIsClampedWithALogLine) {
+  auto* p = e.create("Profile")->add<ProfileController>();
+  p->_TimerText = e.create("Timer")->add<rl::Text>();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float seconds;
+    const char* text;
+  } cases[] = {{1e20f, "D:9999  00:00:00"},
+               {inf, "D:9999  00:00:00"},
+               {std::nanf(""), "D:00  00:00:00"},
+               {-inf, "D:00  00:00:00"},
+               {-5, "D:00  00:00:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    e.platform.log.clear();
+    p->updateTime(c.seconds);
+    EXPECT_EQ(p->_TimerText->text, c.text);
+    EXPECT_TRUE(logged("the stored play time \"_time\""));
+  }
+  e.platform.log.clear();
+  p->updateTime(ProfileController::kMaxPlayTime);
+  EXPECT_EQ(p->_TimerText->text, "D:9999  00:00:00");
+  EXPECT_FALSE(logged("the stored play time"));
+
+  // A stored time out of range is brought in when the profile loads, so the counter goes on from there.
+  e.store().setFloat("_time", 1e20f);
+  auto* q = e.create("Profile2")->add<ProfileController>();
+  EXPECT_EQ(q->time, ProfileController::kMaxPlayTime);
 }
 
 TEST_F(Multiplayer, TheUserCardSavesThePickAndFallsBackOnAStoredIndexPastThePictures) {

@@ -99,7 +99,7 @@ rl::Routine EasyMode::OpponentPlayerProfile(int index, float settleOn) {
 void EasyMode::LoadRacerNames() {
   if (!mm) return;
   if (auto text = rl::engine().platform.textResource("RacerNames")) opponentNames = *text;
-  LoadRacerNamesInto(mm->opponentNamesList);
+  LoadRacerNamesInto(mm->opponentNamesList, &nameReader);
 }
 
 void EasyMode::StartGamePlay() {
@@ -116,6 +116,7 @@ const auto reg = rl::Reflect<EasyMode, rl::Component>("EasyMode")
                      .field("flag", &EasyMode::flag)
                      .field("PlayerName", &EasyMode::PlayerName)
                      .field("opponentNames", &EasyMode::opponentNames)
+                     .field("nameReader", &EasyMode::nameReader)
                      .field("audio", &EasyMode::audio)
                      .op("_EasyMode", &EasyMode::_EasyMode)
                      .op("_MediumMode", &EasyMode::_MediumMode)

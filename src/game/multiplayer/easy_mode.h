@@ -27,6 +27,7 @@ class EasyMode : public rl::Component {
   bool flag = true;
   std::vector<rl::Ref<rl::Text>> PlayerName;
   std::string opponentNames;
+  int nameReader = 0;  // the line reader's place: lines read by this screen's own load
   rl::Ref<rl::AudioSource> audio;
 
   void _EasyMode();

@@ -23,7 +23,7 @@ void MultiplayerModeSelection::start() {
 
 void MultiplayerModeSelection::LoadRacerNames() {
   if (auto text = rl::engine().platform.textResource("RacerNames")) opponentNames = *text;
-  LoadRacerNamesInto(opponentNamesList);
+  LoadRacerNamesInto(opponentNamesList, &nameReader);
 }
 
 void MultiplayerModeSelection::ModesSelection(int i) {
@@ -132,6 +132,7 @@ const auto reg = rl::Reflect<MultiplayerModeSelection, rl::Component>("Multiplay
                      .field("flag", &MultiplayerModeSelection::flag)
                      .field("PlayerName", &MultiplayerModeSelection::PlayerName)
                      .field("opponentNames", &MultiplayerModeSelection::opponentNames)
+                     .field("nameReader", &MultiplayerModeSelection::nameReader)
                      .field("opponentNamesList", &MultiplayerModeSelection::opponentNamesList)
                      .field("NoCoinsDialog", &MultiplayerModeSelection::NoCoinsDialog)
                      .op("LoadRacerNames", &MultiplayerModeSelection::LoadRacerNames)

@@ -26,6 +26,7 @@ class MultiplayerModeSelection : public rl::Component {
   bool flag = true;
   rl::Ref<rl::Text> PlayerName;
   std::string opponentNames;  // the resource text as last loaded
+  int nameReader = 0;         // the line reader's place: lines read by the last load
   std::vector<std::string> opponentNamesList;
   rl::Ref<rl::GameObject> NoCoinsDialog;
 

@@ -1,5 +1,7 @@
 #include "game/multiplayer/profile_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/engine.h"
@@ -26,7 +28,15 @@ void ProfileController::awake() {
     setInteractable(_right, false);
   }
   LoadValues();
-  time = store().getFloat(keys::_time);
+  time = playTimeInRange(store().getFloat(keys::_time));
+}
+
+float ProfileController::playTimeInRange(float seconds) {
+  if (std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxPlayTime) return seconds;
+  const float kept = std::isnan(seconds) ? 0.f : std::clamp(seconds, 0.f, kMaxPlayTime);
+  log().warning("ProfileController: the stored play time \"_time\" (" + rl::formatGeneral(seconds) +
+                " s) is out of range; the counter uses " + rl::formatGeneral(kept) + " s");
+  return kept;
 }
 
 void ProfileController::LoadValues() {
@@ -67,7 +77,7 @@ void ProfileController::update() {
 
 void ProfileController::updateTime(float tim) {
   // Whole units of the span, cut rather than rounded, as a clock shows them.
-  const auto total = std::int64_t(double(tim));
+  const auto total = std::int64_t(double(playTimeInRange(tim)));
   const std::int64_t days = total / 86400, hours = total % 86400 / 3600, minutes = total % 3600 / 60,
                      seconds = total % 60;
   _timeTxt = "D:" + rl::formatD2(days) + "  " + rl::formatD2(hours) + ":" + rl::formatD2(minutes) + ":" +

@@ -35,6 +35,10 @@ class ProfileController : public rl::Component {
   void LoadValues();
   void SetPlayerNameFromInputField();
   void updateTime(float tim);
+  // The longest play time the counter shows (9999 days); a stored time beyond it, below 0 or not a
+  // number is brought within [0, kMaxPlayTime] with a log line.
+  static constexpr float kMaxPlayTime = 9999.f * 86400.f;
+  static float playTimeInRange(float seconds);
   void _moveNext();
   void _moveBack();
 };

@@ -6,7 +6,8 @@
 
 namespace game {
 
-void LoadRacerNamesInto(std::vector<std::string>& list) {
+void LoadRacerNamesInto(std::vector<std::string>& list, int* reader) {
+  if (reader) *reader = 0;
   rl::Platform& p = rl::engine().platform;
   const std::optional<std::string> text = p.textResource("RacerNames");
   if (!text) {
@@ -21,6 +22,7 @@ void LoadRacerNamesInto(std::vector<std::string>& list) {
   for (std::string line; std::getline(nameReader, line); ++counter) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a line read back the same on every platform
     if (list.size() < counter) list.push_back(line);
+    if (reader) *reader = int(counter);
   }
 }
 
