@@ -22,39 +22,21 @@ using namespace rl;
 
 using bench::library;
 
-// The game's hooks, with the field filled to the grid and, for the frame benchmark, a longer race.
-struct FullField : kits::RaceHooks {
-  kits::RaceHooks* game = kits::raceHooks();
-  int laps = 1;
-  void raceCreated(kits::RaceController& r) override {
-    if (game) game->raceCreated(r);
-    r.racers = kits::RaceController::kMaxRacers;
-    r.laps = laps;
-  }
-  void lastLapCompleted(kits::RaceController& r, const kits::Racer& x) override {
-    if (game) game->lastLapCompleted(r, x);
-  }
-  void playerFinished(kits::RaceController& r, int rank) override {
-    if (game) game->playerFinished(r, rank);
-  }
-  void resultsShown(kits::RaceController& r) override {
-    if (game) game->resultsShown(r);
-  }
-};
-
 struct Race {
   Engine e;
-  FullField hooks;
   kits::RaceController* race = nullptr;
 
   bool setUp(int laps, std::string* err) {
-    hooks.laps = laps;
-    kits::setRaceHooks(&hooks);
     library().install(e);
+    // After the game's own handler (connected first): the field filled to the grid and, for the
+    // frame benchmark, a longer race.
+    const Connection fullField = kits::RaceEvents::created().connect([laps](kits::RaceController& r) {
+      r.racers = kits::RaceController::kMaxRacers;
+      r.laps = laps;
+    });
     e.store().setInt("LevelMode", 1);
     e.store().setInt("MM", 2);
     const bool loaded = e.loadSceneNow("GamePlay", err);
-    kits::setRaceHooks(hooks.game);
     if (!loaded) return false;
     race = e.findObjectOfType<kits::RaceController>();
     if (!race || race->racerCount() != kits::RaceController::kMaxRacers) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the scene benchmarks share: the default content opened once, object counts, and the
-// first-load measurement.
+// What the scene benchmarks share: the default content opened once (and the game connected to the
+// kits, as a session does), object counts, and the first-load measurement.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,13 +9,17 @@
 
 #include "content/content.h"
 #include "engine/engine.h"
+#include "game/install.h"
 
 namespace rl::bench {
 
 inline const std::string kContent = RIDGELINE_SOURCE_CONTENT_DIR;
 
 inline const content::ContentLibrary& library() {
-  static const auto lib = content::ContentLibrary::open(kContent);
+  static const auto lib = [] {
+    game::install();
+    return content::ContentLibrary::open(kContent);
+  }();
   return *lib;
 }
 

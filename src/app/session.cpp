@@ -8,6 +8,7 @@
 #include "app/content_api.h"
 #include "app/errors.h"
 #include "engine/audio.h"
+#include "game/install.h"
 #include "kits/adsdk/adsdk.h"
 #include "kits/analytics/analytics.h"
 
@@ -59,6 +60,7 @@ void Session::startEngine(std::unique_ptr<ProgressStore> store) {
     }
   };
   e.setStore(std::move(store));
+  game::install();
   content_.install(e);
 }
 

@@ -65,8 +65,8 @@ TEST_F(AdNetworkTest, UnitsAndFillDecideTheAnswer) {
     auto ad = net.createInterstitial(c.unit);
     int loaded = 0;
     std::string error = "(none)";
-    ad->onAdLoaded = [&] { ++loaded; };
-    ad->onAdFailedToLoad = [&](const std::string& why) { error = why; };
+    const Connection l = ad->onAdLoaded.connect([&] { ++loaded; });
+    const Connection f = ad->onAdFailedToLoad.connect([&](const std::string& why) { error = why; });
     ad->loadAd(AdRequest::Builder().build());
     EXPECT_EQ(ad->isLoaded(), c.loads) << c.unit;
     EXPECT_EQ(loaded, c.loads ? 1 : 0) << c.unit;
@@ -85,8 +85,8 @@ TEST_F(AdNetworkTest, AnswersComeAfterTheLatencyInRealTimeAndNotForAnAdGone) {
   auto kept = net.createInterstitial(kUnit);
   auto dropped = net.createInterstitial(kUnit);
   int keptLoaded = 0, droppedLoaded = 0;
-  kept->onAdLoaded = [&] { ++keptLoaded; };
-  dropped->onAdLoaded = [&] { ++droppedLoaded; };
+  const Connection k = kept->onAdLoaded.connect([&] { ++keptLoaded; });
+  const Connection d = dropped->onAdLoaded.connect([&] { ++droppedLoaded; });
   kept->loadAd({});
   dropped->loadAd({});
   dropped->destroy();
@@ -99,7 +99,7 @@ TEST_F(AdNetworkTest, AnswersComeAfterTheLatencyInRealTimeAndNotForAnAdGone) {
 
   // An ad the game lets go of before its answer is simply not told.
   auto brief = net.createInterstitial(kUnit);
-  brief->onAdLoaded = [&] { ADD_FAILURE() << "told after it was gone"; };
+  const Connection b = brief->onAdLoaded.connect([&] { ADD_FAILURE() << "told after it was gone"; });
   brief->loadAd({});
   brief.reset();
   e.frames(40);
@@ -108,8 +108,8 @@ TEST_F(AdNetworkTest, AnswersComeAfterTheLatencyInRealTimeAndNotForAnAdGone) {
 TEST_F(AdNetworkTest, AnInterstitialShowsOnceAndThenIsNoLongerLoaded) {
   auto ad = net.createInterstitial(kUnit);
   int opened = 0, closed = 0;
-  ad->onAdOpening = [&] { ++opened; };
-  ad->onAdClosed = [&] { ++closed; };
+  const Connection o = ad->onAdOpening.connect([&] { ++opened; });
+  const Connection c = ad->onAdClosed.connect([&] { ++closed; });
   ad->show();  // nothing loaded
   EXPECT_EQ(net.counts(AdFormat::Interstitial).shown, 0);
   EXPECT_TRUE(logged("not shown: nothing loaded"));
@@ -125,16 +125,14 @@ TEST_F(AdNetworkTest, AnInterstitialShowsOnceAndThenIsNoLongerLoaded) {
 TEST_F(AdNetworkTest, RewardedVideoPaysOnlyWhenWatchedAndEachListenerHearsItOnce) {
   RewardBasedVideoAd& video = net.rewardBasedVideo();
   int rewardsA = 0, rewardsB = 0, closedA = 0;
-  int listenerA, listenerB;
-  auto handlersFor = [&](int& rewards, int* closed) {
-    RewardBasedVideoAd::Handlers h;
-    h.onAdRewarded = [&rewards](const Reward&) { ++rewards; };
-    if (closed) h.onAdClosed = [closed] { ++*closed; };
-    return h;
+  std::vector<Connection> listenerA, listenerB;
+  auto connect = [&](std::vector<Connection>& listener, int& rewards, int* closed) {
+    listener.clear();  // a listener connecting again before every load drops what it held
+    listener.push_back(video.onAdRewarded.connect([&rewards](const Reward&) { ++rewards; }));
+    if (closed) listener.push_back(video.onAdClosed.connect([closed] { ++*closed; }));
   };
-  // Registering before every load replaces the listener's handlers instead of adding more.
-  for (int i = 0; i < 3; ++i) video.setHandlers(&listenerA, handlersFor(rewardsA, &closedA));
-  video.setHandlers(&listenerB, handlersFor(rewardsB, nullptr));
+  for (int i = 0; i < 3; ++i) connect(listenerA, rewardsA, &closedA);
+  connect(listenerB, rewardsB, nullptr);
 
   video.loadAd({}, testUnit(AdFormat::Rewarded));
   ASSERT_TRUE(video.isLoaded());
@@ -145,7 +143,7 @@ TEST_F(AdNetworkTest, RewardedVideoPaysOnlyWhenWatchedAndEachListenerHearsItOnce
   EXPECT_EQ(closedA, 1);
 
   // Closed early: closed, no reward. The choice holds for one ad, then the user watches again.
-  video.removeHandlers(&listenerB);
+  listenerB.clear();
   net.settings.nextRewarded = UserAction::Close;
   video.loadAd({}, testUnit(AdFormat::Rewarded));
   video.show();

@@ -53,9 +53,8 @@ class HighwayKit : public ::testing::Test {
     }
     gameplay->road = road;
 
-    died = HighwayGameplay::playerDied().subscribe([this](HighwayPlayer& p) { deaths.push_back(&p); });
+    died = HighwayGameplay::playerDied().connect([this](HighwayPlayer& p) { deaths.push_back(&p); });
   }
-  void TearDown() override { HighwayGameplay::playerDied().unsubscribe(died); }
 
   void begin(int mission = 0, int mode = HighwayGameplay::kTwoWay) {
     e.store().setInt("SelectedMissionLevel", mission);
@@ -77,7 +76,7 @@ class HighwayKit : public ::testing::Test {
   HighwayTraffic* traffic = nullptr;
   HighwayRoad* road = nullptr;
   std::vector<HighwayPlayer*> deaths;
-  int died = 0;
+  Connection died;
 };
 
 TEST_F(HighwayKit, ACarInThePlayersLaneEndsTheRunOnceAndStopsTime) {
@@ -200,7 +199,7 @@ TEST_F(HighwayKit, TheGunsShootTheNearestCarAheadInTheLaneWhileShown) {
   GameObject* guns = e.create("Guns", player->gameObject());
   player->guns = guns;
   int destroyedEvents = 0;
-  const int sub = HighwayGameplay::carDestroyed().subscribe([&] { ++destroyedEvents; });
+  const Connection sub = HighwayGameplay::carDestroyed().connect([&] { ++destroyedEvents; });
   begin();
   const float z = player->gameObject()->position().z;
   traffic->placeCar(0, 2, z + 60);
@@ -215,7 +214,6 @@ TEST_F(HighwayKit, TheGunsShootTheNearestCarAheadInTheLaneWhileShown) {
   player->Fire();
   EXPECT_EQ(player->destroyed, 1) << "hidden guns do not fire";
   EXPECT_EQ(destroyedEvents, 1);
-  HighwayGameplay::carDestroyed().unsubscribe(sub);
 }
 
 // A pickup the car drives through: what the kit does with each kind.
@@ -271,27 +269,6 @@ TEST_F(HighwayKit, NitroHeldRaisesTheSpeedWhileTheTankLasts) {
   e.frames(60);
   EXPECT_EQ(player->nitro, 0);
   EXPECT_FALSE(player->nitroOn());
-}
-
-TEST(HighwayEvent, ListenersMayUnsubscribeAnyoneWhileItIsEmitted) {
-  HighwayEvent<int> ev;
-  std::vector<int> calls;
-  int second = 0;
-  const int first = ev.subscribe([&](int v) {
-    calls.push_back(1);
-    ev.unsubscribe(second);
-  });
-  second = ev.subscribe([&](int) { calls.push_back(2); });
-  ev.subscribe([&](int v) {
-    calls.push_back(v);
-    ev.subscribe([&](int) { calls.push_back(99); });  // from the next emit on
-  });
-  ev.emit(3);
-  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
-  ev.unsubscribe(first);
-  calls.clear();
-  ev.emit(4);
-  EXPECT_EQ(calls, (std::vector<int>{4, 99}));
 }
 
 }  // namespace

@@ -23,23 +23,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the race told its hooks, in order.
-struct Recorder : RaceHooks {
+// What the race told its signals, in order.
+struct Recorder {
   std::vector<std::string> heard;
   int setRacers = -1, setLaps = -1;
-  void raceCreated(RaceController& r) override {
+  void raceCreated(RaceController& r) {
     heard.push_back("created " + r.aiDifficulty + " " + std::to_string(r.opponents));
     if (setRacers >= 0) r.racers = setRacers;
     if (setLaps >= 0) r.laps = setLaps;
   }
-  void lastLapCompleted(RaceController&, const Racer& x) override {
+  void lastLapCompleted(RaceController&, const Racer& x) {
     heard.push_back("last lap " + std::string(x.isPlayer ? "player" : "rival") + " " +
                     std::to_string(x.finishPlace));
   }
-  void playerFinished(RaceController&, int rank) override {
-    heard.push_back("player " + std::to_string(rank));
+  void playerFinished(RaceController&, int rank) { heard.push_back("player " + std::to_string(rank)); }
+  void resultsShown(RaceController&) { heard.push_back("results"); }
+
+  std::vector<Connection> connections;
+  void connect() {
+    connections.push_back(RaceEvents::created().connect([this](RaceController& r) { raceCreated(r); }));
+    connections.push_back(RaceEvents::lastLapCompleted().connect(
+        [this](RaceController& r, const Racer& x) { lastLapCompleted(r, x); }));
+    connections.push_back(RaceEvents::playerFinished().connect(
+        [this](RaceController& r, int rank) { playerFinished(r, rank); }));
+    connections.push_back(RaceEvents::resultsShown().connect([this](RaceController& r) { resultsShown(r); }));
   }
-  void resultsShown(RaceController&) override { heard.push_back("results"); }
 };
 
 // A 400 m square circuit, a grid of four slots in lanes of their own behind the first waypoint, one car
@@ -47,8 +55,7 @@ struct Recorder : RaceHooks {
 class RacingRaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = raceHooks();
-    setRaceHooks(&hooks);
+    hooks.connect();
     dir = fs::temp_directory_path() / ("rl_racing_test_" + std::to_string(getpid()));
     fs::create_directories(dir);
     e.platform.setResourceDir(dir.string());
@@ -98,10 +105,7 @@ class RacingRaceTest : public ::testing::Test {
     e.store().setInt("Opponents", 3);
     e.store().setInt("Laps", 1);
   }
-  void TearDown() override {
-    setRaceHooks(previous);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   void writeNames(const std::string& text) { std::ofstream(dir / "RacerNames.txt") << text; }
   void run() { root->setActive(true); }
   void seconds(float s) { e.frames(int(s * 60 + 0.5f)); }
@@ -114,7 +118,6 @@ class RacingRaceTest : public ::testing::Test {
 
   Engine e;
   Recorder hooks;
-  RaceHooks* previous = nullptr;
   fs::path dir;
   GameObject* root = nullptr;
   GameObject* panel = nullptr;
@@ -142,7 +145,7 @@ TEST_F(RacingRaceTest, SettingsOutsideTheirRangeAreLoggedAndFallBack) {
       {"Easy", 1, 0, 0, "Easy", 1, 1, 0, "Laps 0 is below 1; racing 1 lap"},
       {"Easy", 1, 1, 4, "Easy", 1, 1, 0, "selectedCar 4 names no car of the race; driving car 0"},
   };
-  setRaceHooks(nullptr);
+  hooks.connections.clear();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.difficulty + std::string(" ") + std::to_string(c.opponents));
     Engine& en = e;

@@ -44,7 +44,7 @@ void AdsManager::onDestroy() {
   DestroyCustomBannerAd();
   DestroyInterstitialAd();
   DestroyInterstitialAd2();
-  if (rewardBasedVideo) rewardBasedVideo->removeHandlers(this);
+  videoHeard_.clear();
 }
 
 rl::Routine AdsManager::StartUp() {
@@ -83,17 +83,20 @@ void AdsManager::RequestInterstitial(int slot) {
   // The handlers outlive nothing: a controller gone, or the slot refilled, leaves them unheard.
   rl::Ref<AdsManager> self(this);
   const std::string n = std::to_string(slot);
-  ad->onAdLoaded = [self, slot] {
+  std::vector<rl::Connection>& heard = interstitialHeard_[slot == 1 ? 0 : 1];
+  heard.clear();
+  heard.push_back(ad->onAdLoaded.connect([self, slot] {
     if (AdsManager* m = self.get())
       (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = true;
-  };
-  ad->onAdFailedToLoad = [self, slot](const std::string&) {
+  }));
+  heard.push_back(ad->onAdFailedToLoad.connect([self, slot](const std::string&) {
     if (AdsManager* m = self.get())
       (slot == 1 ? m->InterstitialAvailable1 : m->InterstitialAvailable2) = false;
-  };
-  ad->onAdOpening = [n] { trace("Interstitial " + n + " opening"); };
-  ad->onAdClosed = [n] { trace("Interstitial " + n + " closed"); };
-  ad->onAdLeavingApplication = [n] { trace("Interstitial " + n + " leaving application"); };
+  }));
+  heard.push_back(ad->onAdOpening.connect([n] { trace("Interstitial " + n + " opening"); }));
+  heard.push_back(ad->onAdClosed.connect([n] { trace("Interstitial " + n + " closed"); }));
+  heard.push_back(
+      ad->onAdLeavingApplication.connect([n] { trace("Interstitial " + n + " leaving application"); }));
   ad->loadAd(AdRequestBuild());
 }
 
@@ -206,30 +209,31 @@ rl::Routine AdsManager::LoadRewardedAds() {
 void AdsManager::RequestRewardedVideo() {
   rewardBasedVideoAvailable1 = false;
   rewardBasedVideo = &network().rewardBasedVideo();
-  // Registering again replaces this controller's handlers: they never pile up from one request to
-  // the next, so one reward is never paid twice.
+  // Connecting again drops this controller's earlier connections: they never pile up from one
+  // request to the next, so one reward is never paid twice.
   rl::Ref<AdsManager> self(this);
-  rl::kits::RewardBasedVideoAd::Handlers h;
-  h.onAdLoaded = [self] {
+  rl::kits::RewardBasedVideoAd& v = *rewardBasedVideo;
+  videoHeard_.clear();
+  videoHeard_.push_back(v.onAdLoaded.connect([self] {
     if (AdsManager* m = self.get()) m->rewardBasedVideoAvailable1 = true;
-  };
-  h.onAdFailedToLoad = [self](const std::string& error) {
+  }));
+  videoHeard_.push_back(v.onAdFailedToLoad.connect([self](const std::string& error) {
     AdsManager* m = self.get();
     if (!m) return;
     m->rewardBasedVideoAvailable1 = false;
     trace("Rewarded video failed to load: " + error);
-  };
-  h.onAdOpening = [] { trace("Rewarded video opening"); };
-  h.onAdStarted = [] { trace("Rewarded video started"); };
-  h.onAdRewarded = [self](const rl::kits::Reward&) {
+  }));
+  videoHeard_.push_back(v.onAdOpening.connect([] { trace("Rewarded video opening"); }));
+  videoHeard_.push_back(v.onAdStarted.connect([] { trace("Rewarded video started"); }));
+  videoHeard_.push_back(v.onAdRewarded.connect([self](const rl::kits::Reward&) {
     if (AdsManager* m = self.get()) m->RewardEarned("rewarded video");
-  };
-  h.onAdClosed = [self] {
+  }));
+  videoHeard_.push_back(v.onAdClosed.connect([self] {
     trace("Rewarded video closed");
     if (AdsManager* m = self.get()) m->videoRewardOwed_ = false;
-  };
-  h.onAdLeavingApplication = [] { trace("Rewarded video leaving application"); };
-  rewardBasedVideo->setHandlers(this, std::move(h));
+  }));
+  videoHeard_.push_back(
+      v.onAdLeavingApplication.connect([] { trace("Rewarded video leaving application"); }));
   rewardBasedVideo->loadAd(AdRequestBuild(), unit(RewardedVideoId, AdFormat::Rewarded));
 }
 

@@ -6,8 +6,10 @@
 // is loaded) whose reward goes back to the rewarded-video button that asked last.
 //
 // Devices with 1024 MB of memory or less get no interstitial or rewarded ads; banners are not gated.
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/routine.h"
@@ -92,6 +94,9 @@ class AdsManager : public rl::Component {
 
   // A shown video owes one reward; it is paid once, whatever the network reports after.
   bool videoRewardOwed_ = false;
+  // What this controller hears from the two interstitial slots and the rewarded video.
+  std::array<std::vector<rl::Connection>, 2> interstitialHeard_;
+  std::vector<rl::Connection> videoHeard_;
 };
 
 }  // namespace game

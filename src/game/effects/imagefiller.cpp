@@ -49,12 +49,6 @@ void imagefiller::Launch(rl::Image* gauge) {
 }
 
 namespace {
-const bool hooked = [] {
-  rl::kits::WeaponLauncher::launchHook() = [](rl::kits::WeaponLauncher& w) {
-    imagefiller::Launch(w.gauge.get());
-  };
-  return true;
-}();
 const auto reg = rl::Reflect<imagefiller, rl::Component>("imagefiller")
                      .field("_warning", &imagefiller::_warning)
                      .staticField("_ref", &imagefiller::_ref)

@@ -29,11 +29,6 @@ namespace {
 const auto reg = rl::Reflect<gunselectionCheck, rl::Component>("gunselectionCheck")
                      .field("_gunselec", &gunselectionCheck::_gunselec)
                      .staticField("_shoot", &gunselectionCheck::_shoot);
-// The weapon system asks the game whether the menu's display weapons fire.
-const bool gate = [] {
-  rl::kits::WeaponLauncher::menuFireGate() = [] { return gunselectionCheck::_shoot; };
-  return true;
-}();
 }  // namespace
 
 }  // namespace game

@@ -43,7 +43,7 @@ int TZ_GameOverPanel::totalOppositeDirectionMP() const {
 
 void TZ_GameOverPanel::onEnable() {
   rl::Ref<TZ_GameOverPanel> self(this);
-  subscription_ = rl::kits::HighwayGameplay::playerDied().subscribe([self](rl::kits::HighwayPlayer& p) {
+  died_ = rl::kits::HighwayGameplay::playerDied().connect([self](rl::kits::HighwayPlayer& p) {
     if (TZ_GameOverPanel* panel = self.get())
       panel->startRoutine("DisplayResults", panel->DisplayResults(&p));
   });
@@ -51,8 +51,7 @@ void TZ_GameOverPanel::onEnable() {
 }
 
 void TZ_GameOverPanel::onDisable() {
-  rl::kits::HighwayGameplay::playerDied().unsubscribe(subscription_);
-  subscription_ = 0;
+  died_.disconnect();
 }
 
 void TZ_GameOverPanel::setLabel(const rl::Ref<rl::Text>& label, const char* field, const std::string& s) {

@@ -3,6 +3,7 @@
 // the money they earn, pays it into the store, and unlocks the next mission after a won run.
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 #include "game/highway/highway_money.h"
 
 namespace rl {
@@ -38,7 +39,7 @@ class TZ_GameOverPanel : public rl::Component {
  private:
   void setLabel(const rl::Ref<rl::Text>& label, const char* field, const std::string& s);
   HighwayMultipliers multipliers();
-  int subscription_ = 0;
+  rl::Connection died_;
 };
 
 }  // namespace game

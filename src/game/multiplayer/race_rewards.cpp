@@ -11,11 +11,6 @@
 
 namespace game {
 
-namespace {
-RaceRewards hooks;
-const bool registered = (rl::kits::setRaceHooks(&hooks), true);
-}  // namespace
-
 void RaceRewards::raceCreated(rl::kits::RaceController& race) {
   race.laps = 1;
   // The player races the rivals the versus screen showed: the opponent count of the race settings.

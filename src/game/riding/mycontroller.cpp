@@ -43,14 +43,13 @@ void mycontroller::onEnable() {
   imagefiller::_fire = false;
   // The weapon's kills reach the counter through the highway kit, which owns the guns here.
   rl::Ref<mycontroller> self(this);
-  carsSubscription_ = rl::kits::HighwayGameplay::carDestroyed().subscribe([self] {
+  carsDestroyed_ = rl::kits::HighwayGameplay::carDestroyed().connect([self] {
     if (mycontroller* m = self.get()) ++m->_countCars;
   });
 }
 
 void mycontroller::onDisable() {
-  rl::kits::HighwayGameplay::carDestroyed().unsubscribe(carsSubscription_);
-  carsSubscription_ = 0;
+  carsDestroyed_.disconnect();
 }
 
 void mycontroller::start() {

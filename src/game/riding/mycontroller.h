@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 
 namespace rl {
 class AudioSource;
@@ -45,7 +46,7 @@ class mycontroller : public rl::Component {
  private:
   // The endless cycles over one list, the first after `wait` game seconds.
   rl::Routine cycle(std::vector<rl::Ref<rl::GameObject>>* pickups, float wait);
-  int carsSubscription_ = 0;
+  rl::Connection carsDestroyed_;
 };
 
 }  // namespace game

@@ -206,11 +206,11 @@ void InterstitialAd::loadAd(const AdRequest&) {
     if (alive.expired() || destroyed_ || gen != generation_) return;
     net_.answer(AdFormat::Interstitial, unitId_, !refused);
     if (refused) {
-      call(onAdFailedToLoad, *refused);
+      onAdFailedToLoad.emit(*refused);
       return;
     }
     loaded_ = true;
-    call(onAdLoaded);
+    onAdLoaded.emit();
   });
 }
 
@@ -225,10 +225,10 @@ void InterstitialAd::show() {
   net_.record(AdFormat::Interstitial, unitId_, "shown");
   net_.post([this, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired() || destroyed_) return;
-    call(onAdOpening);
+    onAdOpening.emit();
     if (destroyed_) return;
     net_.record(AdFormat::Interstitial, unitId_, "closed");
-    call(onAdClosed);
+    onAdClosed.emit();
   });
 }
 
@@ -252,12 +252,12 @@ void BannerView::loadAd(const AdRequest&) {
     if (alive.expired() || destroyed_ || gen != generation_) return;
     net_.answer(AdFormat::Banner, unitId_, !refused);
     if (refused) {
-      call(onAdFailedToLoad, *refused);
+      onAdFailedToLoad.emit(*refused);
       return;
     }
     const bool wasVisible = visible();
     loaded_ = true;
-    call(onAdLoaded);
+    onAdLoaded.emit();
     if (!wasVisible && visible()) {
       net_.count(AdFormat::Banner, &AdNetwork::Counts::shown);
       net_.record(AdFormat::Banner, unitId_, "shown");
@@ -288,26 +288,6 @@ void BannerView::destroy() {
 
 // ---- rewarded video ---------------------------------------------------------------------------
 
-void RewardBasedVideoAd::setHandlers(const void* listener, Handlers h) {
-  for (auto& [who, hs] : listeners_)
-    if (who == listener) {
-      hs = std::move(h);
-      return;
-    }
-  listeners_.emplace_back(listener, std::move(h));
-}
-
-void RewardBasedVideoAd::removeHandlers(const void* listener) {
-  std::erase_if(listeners_, [&](const auto& l) { return l.first == listener; });
-}
-
-template <class F>
-void RewardBasedVideoAd::notify(F invoke) {
-  // A copy: a handler may register or leave while the others are told.
-  const auto listeners = listeners_;
-  for (const auto& [who, hs] : listeners) invoke(hs);
-}
-
 void RewardBasedVideoAd::loadAd(const AdRequest&, std::string unitId) {
   unitId_ = std::move(unitId);
   loaded_ = false;
@@ -317,11 +297,11 @@ void RewardBasedVideoAd::loadAd(const AdRequest&, std::string unitId) {
     if (gen != generation_) return;
     net_.answer(AdFormat::Rewarded, unitId_, !refused);
     if (refused) {
-      notify([&](const Handlers& h) { call(h.onAdFailedToLoad, *refused); });
+      onAdFailedToLoad.emit(*refused);
       return;
     }
     loaded_ = true;
-    notify([](const Handlers& h) { call(h.onAdLoaded); });
+    onAdLoaded.emit();
   });
 }
 
@@ -335,15 +315,15 @@ void RewardBasedVideoAd::show() {
   net_.record(AdFormat::Rewarded, unitId_, "shown");
   const UserAction user = net_.takeUserAction();
   net_.post([this, user] {
-    notify([](const Handlers& h) { call(h.onAdOpening); });
-    notify([](const Handlers& h) { call(h.onAdStarted); });
+    onAdOpening.emit();
+    onAdStarted.emit();
     if (user == UserAction::Watch) {
       net_.record(AdFormat::Rewarded, unitId_, "rewarded");
       const Reward reward;
-      notify([&](const Handlers& h) { call(h.onAdRewarded, reward); });
+      onAdRewarded.emit(reward);
     }
     net_.record(AdFormat::Rewarded, unitId_, user == UserAction::Watch ? "closed" : "closed early");
-    notify([](const Handlers& h) { call(h.onAdClosed); });
+    onAdClosed.emit();
   });
 }
 

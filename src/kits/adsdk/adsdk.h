@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/signal.h"
 
 namespace rl::kits {
 
@@ -87,9 +88,10 @@ class InterstitialAd {
   InterstitialAd(const InterstitialAd&) = delete;
   InterstitialAd& operator=(const InterstitialAd&) = delete;
 
-  std::function<void()> onAdLoaded;
-  std::function<void(const std::string& error)> onAdFailedToLoad;
-  std::function<void()> onAdOpening, onAdClosed, onAdLeavingApplication;
+  // Notifications: connect and keep the Connection for as long as the game listens.
+  Signal<> onAdLoaded;
+  Signal<const std::string&> onAdFailedToLoad;  // the network's error
+  Signal<> onAdOpening, onAdClosed, onAdLeavingApplication;
 
   void loadAd(const AdRequest& request);
   bool isLoaded() const { return loaded_ && !destroyed_; }
@@ -113,9 +115,10 @@ class BannerView {
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;
 
-  std::function<void()> onAdLoaded;
-  std::function<void(const std::string& error)> onAdFailedToLoad;
-  std::function<void()> onAdOpening, onAdClosed, onAdLeavingApplication;
+  // Notifications: connect and keep the Connection for as long as the game listens.
+  Signal<> onAdLoaded;
+  Signal<const std::string&> onAdFailedToLoad;  // the network's error
+  Signal<> onAdOpening, onAdClosed, onAdLeavingApplication;
 
   // Loads and, unless hidden by then, shows the banner.
   void loadAd(const AdRequest& request);
@@ -140,23 +143,19 @@ class BannerView {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The network's single rewarded video. Several listeners may register; each registration replaces
-// that listener's earlier one, so registering again before every load never doubles a notification.
+// The network's single rewarded video. Several listeners may connect; a listener that connects again
+// before every load drops its earlier Connections first, so a notification is never doubled.
 class RewardBasedVideoAd {
  public:
-  struct Handlers {
-    std::function<void()> onAdLoaded;
-    std::function<void(const std::string& error)> onAdFailedToLoad;
-    std::function<void()> onAdOpening, onAdStarted;
-    std::function<void(const Reward&)> onAdRewarded;
-    std::function<void()> onAdClosed, onAdLeavingApplication;
-  };
   explicit RewardBasedVideoAd(AdNetwork& net) : net_(net) {}
   RewardBasedVideoAd(const RewardBasedVideoAd&) = delete;
   RewardBasedVideoAd& operator=(const RewardBasedVideoAd&) = delete;
 
-  void setHandlers(const void* listener, Handlers h);
-  void removeHandlers(const void* listener);
+  Signal<> onAdLoaded;
+  Signal<const std::string&> onAdFailedToLoad;  // the network's error
+  Signal<> onAdOpening, onAdStarted;
+  Signal<const Reward&> onAdRewarded;
+  Signal<> onAdClosed, onAdLeavingApplication;
 
   void loadAd(const AdRequest& request, std::string unitId);
   bool isLoaded() const { return loaded_; }
@@ -166,10 +165,7 @@ class RewardBasedVideoAd {
   const std::string& unitId() const { return unitId_; }
 
  private:
-  template <class F>
-  void notify(F member);
   AdNetwork& net_;
-  std::vector<std::pair<const void*, Handlers>> listeners_;
   std::string unitId_;
   bool loaded_ = false;
   int generation_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // The highway endless-racing kit: include this for all of it.
 #include "kits/highway/highway_camera.h"
-#include "kits/highway/highway_event.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_item.h"
 #include "kits/highway/highway_labels.h"

@@ -40,19 +40,19 @@ void showWhenChanged(const rl::Ref<rl::Text>& t, int& shown, int now, const char
 }
 }  // namespace
 
-HighwayEvent<HighwayPlayer&>& HighwayGameplay::playerDied() {
-  static HighwayEvent<HighwayPlayer&> e;
-  return e;
+Signal<HighwayPlayer&>& HighwayGameplay::playerDied() {
+  static Signal<HighwayPlayer&> s;
+  return s;
 }
 
-HighwayEvent<>& HighwayGameplay::carDestroyed() {
-  static HighwayEvent<> e;
-  return e;
+Signal<>& HighwayGameplay::carDestroyed() {
+  static Signal<> s;
+  return s;
 }
 
-std::function<void()>& HighwayGameplay::nextMissionHandler() {
-  static std::function<void()> fn;
-  return fn;
+Signal<>& HighwayGameplay::nextMissionRequested() {
+  static Signal<> s;
+  return s;
 }
 
 HighwayPlayer* HighwayGameplay::playerHandler() const {
@@ -209,8 +209,8 @@ void HighwayGameplay::crash(const std::string& cause) {
 }
 
 void HighwayGameplay::NextMission() {
-  if (auto& fn = nextMissionHandler()) {
-    fn();
+  if (!nextMissionRequested().empty()) {
+    nextMissionRequested().emit();
     return;
   }
   engine().loadScene(engine().activeSceneName());

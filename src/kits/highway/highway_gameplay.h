@@ -1,13 +1,12 @@
 #pragma once
 // The highway kit's game-play handler: starts and ends the run, holds the current mission and its win
 // flag, keeps the clock of the timed mode and the HUD, and tells the game when the player died. The
-// game hooks in through the events and the next-mission handler below, never the other way round.
-#include <functional>
+// game hears the kit through the signals below, never the other way round.
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
-#include "kits/highway/highway_event.h"
+#include "engine/signal.h"
 
 namespace rl {
 class Text;
@@ -58,13 +57,13 @@ class HighwayGameplay : public rl::Component {
   rl::Ref<rl::GameObject> controls;    // the driving buttons, hidden when the run is over
   rl::Ref<rl::Text> crashText;         // shown with the crash's cause when a crash ends the run
 
-  // ---- game hooks
-  // Called once per end of the run, after the statistics are final, with the player handler.
-  static HighwayEvent<HighwayPlayer&>& playerDied();
-  // Called each time the guns destroy a traffic car.
-  static HighwayEvent<>& carDestroyed();
-  // NextMission's work; without one NextMission reloads the scene.
-  static std::function<void()>& nextMissionHandler();
+  // ---- signals to the game
+  // Once per end of the run, after the statistics are final, with the player handler.
+  static Signal<HighwayPlayer&>& playerDied();
+  // Each time the guns destroy a traffic car.
+  static Signal<>& carDestroyed();
+  // NextMission's work; with no handler connected NextMission reloads the scene.
+  static Signal<>& nextMissionRequested();
 
   void awake() override;
   void start() override;

@@ -16,7 +16,6 @@
 namespace rl::kits {
 
 namespace {
-RaceHooks* gHooks = nullptr;
 
 // The tags the game's track volumes look for: the first three computer racers have their own, the
 // rest share the first.
@@ -30,11 +29,21 @@ void setText(rl::Text* t, std::string s) {
 }
 }  // namespace
 
-void setRaceHooks(RaceHooks* hooks) {
-  gHooks = hooks;
+Signal<RaceController&>& RaceEvents::created() {
+  static Signal<RaceController&> s;
+  return s;
 }
-RaceHooks* raceHooks() {
-  return gHooks;
+Signal<RaceController&, const Racer&>& RaceEvents::lastLapCompleted() {
+  static Signal<RaceController&, const Racer&> s;
+  return s;
+}
+Signal<RaceController&, int>& RaceEvents::playerFinished() {
+  static Signal<RaceController&, int> s;
+  return s;
+}
+Signal<RaceController&>& RaceEvents::resultsShown() {
+  static Signal<RaceController&> s;
+  return s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,7 +171,7 @@ void RaceController::spawn() {
 void RaceController::awake() {
   if (rl::GameObject* h = hud.get()) h->setActive(true);
   readSettings();
-  if (gHooks) gHooks->raceCreated(*this);
+  RaceEvents::created().emit(*this);
   if (laps < 1) laps = 1;
   spawn();
   showHud();
@@ -240,7 +249,7 @@ void RaceController::endRace() {
   const int place = playerRank();
   engine().platform.log.info("racing: the race is over; the player did not finish and is placed " +
                              rl::plainInt(place));
-  if (gHooks) gHooks->playerFinished(*this, place);
+  RaceEvents::playerFinished().emit(*this, place);
   showResults();
 }
 
@@ -297,7 +306,7 @@ void RaceController::showHud() {
 
 void RaceController::finish(Racer& r) {
   r.finishPlace = ++finished_;
-  if (gHooks) gHooks->lastLapCompleted(*this, r);
+  RaceEvents::lastLapCompleted().emit(*this, r);
   if (!r.isPlayer) return;
   // The end of the race: the player's car rolls to a stop past the line and the results follow.
   playerFinished_ = true;
@@ -308,7 +317,7 @@ void RaceController::finish(Racer& r) {
   rank();
   showHud();
   engine().platform.log.info("racing: " + r.name + " finished at " + rl::plainInt(r.finishPlace));
-  if (gHooks) gHooks->playerFinished(*this, r.finishPlace);
+  RaceEvents::playerFinished().emit(*this, r.finishPlace);
   invoke("showResults", resultsDelay);
 }
 
@@ -359,7 +368,7 @@ void RaceController::showResults() {
   }
   if (rl::GameObject* p = resultsPanel.get()) p->setActive(true);
   engine().platform.log.info("racing: results shown");
-  if (gHooks) gHooks->resultsShown(*this);
+  RaceEvents::resultsShown().emit(*this);
 }
 
 namespace {

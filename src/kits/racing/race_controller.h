@@ -1,6 +1,6 @@
 #pragma once
 // The race controller of the circuit kit: created with the race content, it reads the race settings
-// from the progress store, lets the game's hooks adjust them, spawns the field on the start grid,
+// from the progress store, lets the game adjust them (RaceEvents), spawns the field on the start grid,
 // counts the start down, drives the computer racers at their difficulty's pace, counts laps, ranks
 // the racers, and when the player's racer has crossed the line of its last lap runs the end of the
 // race: the results are shown `resultsDelay` seconds later.
@@ -59,8 +59,8 @@ class RaceController : public rl::Component {
   // ---- race settings, read when the controller is created
   std::string playerVehicle, aiDifficulty, playerName, raceType;
   int opponents = 0, laps = 1, selectedCar = 0;
-  int racers = 1;          // the field, the player included; the game's hooks may change it
-  bool giveReward = true;  // one race, one reward: the game's results hook clears it when it pays
+  int racers = 1;          // the field, the player included; the game may change it
+  bool giveReward = true;  // one race, one reward: the game clears it when it pays
 
   // ---- the race
   const std::vector<Racer>& racerList() const { return racers_; }

@@ -1,27 +1,23 @@
 #pragma once
-// What a game built on the circuit kit hears from a race. The kit calls these at fixed moments and
-// knows nothing else of the game; the game registers one set of hooks for every race.
+// What a game built on the circuit kit hears from a race. The kit emits these at fixed moments and
+// knows nothing else of the game; the game connects to them once, for every race.
+#include "engine/signal.h"
+
 namespace rl::kits {
 
 class RaceController;
 struct Racer;
 
-class RaceHooks {
- public:
-  virtual ~RaceHooks() = default;
-  // The controller has just read the race settings; the hook may change `laps` and `racers` before
+struct RaceEvents {
+  // The controller has just read the race settings; a handler may change `laps` and `racers` before
   // the kit spawns the field.
-  virtual void raceCreated(RaceController& race) {}
+  static Signal<RaceController&>& created();
   // A racer (the player's or a computer's) has completed the race's last lap.
-  virtual void lastLapCompleted(RaceController& race, const Racer& racer) {}
+  static Signal<RaceController&, const Racer&>& lastLapCompleted();
   // The player's racer has finished at `rank` (1 = first); the end-of-race sequence has begun.
-  virtual void playerFinished(RaceController& race, int rank) {}
+  static Signal<RaceController&, int>& playerFinished();
   // The results are on screen.
-  virtual void resultsShown(RaceController& race) {}
+  static Signal<RaceController&>& resultsShown();
 };
-
-// The hooks every race calls from now on (nullptr: none). The game registers them once, at start-up.
-void setRaceHooks(RaceHooks* hooks);
-RaceHooks* raceHooks();
 
 }  // namespace rl::kits

@@ -5,25 +5,25 @@
 
 namespace rl::kits {
 
-std::function<bool()>& WeaponLauncher::menuFireGate() {
-  static std::function<bool()> gate;
-  return gate;
+Signal<bool&>& WeaponLauncher::menuFireAsked() {
+  static Signal<bool&> s;
+  return s;
 }
 
 void WeaponLauncher::fire() {
   ++fireCount;
 }
 
-std::function<void(WeaponLauncher&)>& WeaponLauncher::launchHook() {
-  static std::function<void(WeaponLauncher&)> hook;
-  return hook;
+Signal<WeaponLauncher&>& WeaponLauncher::gaugedLaunch() {
+  static Signal<WeaponLauncher&> s;
+  return s;
 }
 
 void WeaponLauncher::launch() {
   // A launcher on a hidden object (a gun on a vehicle not in play) has nothing to launch from.
   if (!gameObject()->activeInHierarchy()) return;
   ++launchCount;
-  if (auto& hook = launchHook(); hook && gauge) hook(*this);
+  if (gauge) gaugedLaunch().emit(*this);
   const rl::GameObject* tpl = projectile.get();
   if (!tpl) return;
   GameObject* from = gameObject();
@@ -37,8 +37,10 @@ void WeaponLauncher::launch() {
 }
 
 void WeaponLauncher::update() {
-  auto& gate = menuFireGate();
-  if (gate && engine().activeSceneName() == kMenuScene && gate()) fire();
+  if (menuFireAsked().empty() || engine().activeSceneName() != kMenuScene) return;
+  bool fire = false;
+  menuFireAsked().emit(fire);
+  if (fire) this->fire();
 }
 
 namespace {

@@ -1,10 +1,9 @@
 #pragma once
 // Weapon system stand-in: launchers that fire projectiles from their object. The menu's display
-// weapons fire on their own while the game says so, through a hook the game registers.
-#include <functional>
-
+// weapons fire on their own while the game says so, when the kit asks it.
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "engine/ui.h"
 
 namespace rl::kits {
@@ -25,14 +24,14 @@ class WeaponLauncher : public Component {
 
   void launch();
 
-  // The fire gauge this launcher drains, if any: every launch of a launcher with a gauge calls the
-  // hook the game registers (the gauge's charge lives in the game's progress keys).
+  // The fire gauge this launcher drains, if any: every launch of a launcher with a gauge is told to
+  // the game (the gauge's charge lives in the game's progress keys).
   rl::Ref<rl::Image> gauge;
-  static std::function<void(WeaponLauncher&)>& launchHook();
+  static Signal<WeaponLauncher&>& gaugedLaunch();
 
-  // Whether the display weapons of the menu scene fire this frame; registered by the game from a
-  // static initializer, hence a function-local static rather than a static member.
-  static std::function<bool()>& menuFireGate();
+  // Asked every frame of the menu scene, with `fire` false: a handler sets it to make the display
+  // weapons fire this frame.
+  static Signal<bool&>& menuFireAsked();
   static constexpr const char* kMenuScene = "MainMenu";
 };
 

@@ -1,0 +1,42 @@
+#include "game/install.h"
+
+#include <vector>
+
+#include "engine/signal.h"
+#include "game/effects/imagefiller.h"
+#include "game/frontend/gunselection_check.h"
+#include "game/highway/highway_next_mission.h"
+#include "game/multiplayer/race_rewards.h"
+#include "kits/highway/highway_gameplay.h"
+#include "kits/racing/race_controller.h"
+#include "kits/racing/race_hooks.h"
+#include "kits/weapons/weapons.h"
+
+namespace game {
+
+void install() {
+  using namespace rl::kits;
+  static RaceRewards race;
+  static std::vector<rl::Connection> wiring;
+  wiring.clear();
+
+  // The circuit race: one lap against the rivals the versus screen showed, and the reward.
+  wiring.push_back(RaceEvents::created().connect([](RaceController& r) { race.raceCreated(r); }));
+  wiring.push_back(RaceEvents::lastLapCompleted().connect(
+      [](RaceController& r, const Racer& x) { race.lastLapCompleted(r, x); }));
+  wiring.push_back(RaceEvents::playerFinished().connect(
+      [](RaceController& r, int rank) { race.playerFinished(r, rank); }));
+  wiring.push_back(RaceEvents::resultsShown().connect([](RaceController& r) { race.resultsShown(r); }));
+
+  // The weapons: a launch drains the fire gauge; the menu's display weapons fire while the gun
+  // selection says so.
+  wiring.push_back(
+      WeaponLauncher::gaugedLaunch().connect([](WeaponLauncher& w) { imagefiller::Launch(w.gauge.get()); }));
+  wiring.push_back(
+      WeaponLauncher::menuFireAsked().connect([](bool& fire) { fire = fire || gunselectionCheck::_shoot; }));
+
+  // The highway: NEXT MISSION moves the stored mission on.
+  wiring.push_back(HighwayGameplay::nextMissionRequested().connect(NextHighwayMission));
+}
+
+}  // namespace game
