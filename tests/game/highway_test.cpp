@@ -13,11 +13,11 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/highway/highway_money.h"
+#include "game/highway/mycontroller.h"
+#include "game/highway/transform_controller.h"
 #include "game/highway/tz_game_over_panel.h"
 #include "game/highway/tz_item.h"
 #include "game/highway/tz_spawners.h"
-#include "game/riding/mycontroller.h"
-#include "game/riding/transform_controller.h"
 #include "kits/imagefx/imagefx.h"
 
 namespace {

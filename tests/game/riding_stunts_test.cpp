@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "game/multiplayer/turn_handle.h"
 #include "game/riding/nitro.h"
 #include "game/riding/stunt_effects.h"
 #include "game/riding/stunt_triggers.h"

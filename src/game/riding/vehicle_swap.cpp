@@ -4,8 +4,6 @@
 #include "engine/reflect.h"
 #include "game/gameplay/game_manager.h"
 #include "game/riding/riding_refs.h"
-#include "kits/racing/car_controller.h"
-#include "kits/vehicle/auto_move_and_rotate.h"
 #include "kits/vehicle/vehicle_chassis.h"
 
 namespace game {
@@ -93,42 +91,6 @@ void _wheelCollController::onEnable() {
   }
 }
 
-// ---- cargo landing marker
-
-void PlayerVehicleScript::onTriggerEnter(rl::Collider* other) {
-  if (!other || other->gameObject()->tag != "CargoLandingPoint") return;
-  if (rl::GameObject* marker = other->gameObject()->child(0)) marker->setActive(false);
-}
-
-// ---- display wheels
-
-void CarFunction_Script::StartWheels() {
-  if (W1) W1->setEnabled(true);
-  if (W2) W2->setEnabled(true);
-}
-
-void CarFunction_Script::StopWheels() {
-  if (W1) W1->setEnabled(false);
-  if (W2) W2->setEnabled(false);
-}
-
-// ---- opponent corner
-
-namespace {
-rl::kits::CarController* opponentCar(rl::Collider* c) {
-  if (!c || c->gameObject()->tag != "Opponent") return nullptr;
-  return c->gameObject()->get<rl::kits::CarController>();
-}
-}  // namespace
-
-void TurnHandle::onTriggerEnter(rl::Collider* other) {
-  if (auto* car = opponentCar(other)) car->topSpeed = kCornerTopSpeed;
-}
-
-void TurnHandle::onTriggerExit(rl::Collider* other) {
-  if (auto* car = opponentCar(other)) car->topSpeed = kOpenTopSpeed;
-}
-
 namespace {
 const auto swapOut = rl::Reflect<ChangeATV, rl::Component>("ChangeATV")
                          .field("nextVehicle", &ChangeATV::nextVehicle)
@@ -140,13 +102,6 @@ const auto body = rl::Reflect<_wheelCollController, rl::Component>("_wheelCollCo
                       .field("_wheel", &_wheelCollController::_wheel)
                       .field("_light", &_wheelCollController::_light)
                       .field("_chasis", &_wheelCollController::_chasis);
-const auto cargo = rl::Reflect<PlayerVehicleScript, rl::Component>("PlayerVehicleScript");
-const auto wheels = rl::Reflect<CarFunction_Script, rl::Component>("CarFunction_Script")
-                        .field("W1", &CarFunction_Script::W1)
-                        .field("W2", &CarFunction_Script::W2)
-                        .op("StartWheels", &CarFunction_Script::StartWheels)
-                        .op("StopWheels", &CarFunction_Script::StopWheels);
-const auto corner = rl::Reflect<TurnHandle, rl::Component>("TurnHandle");
 }  // namespace
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// Components that change which vehicle the player drives, set up a vehicle's body for the scene it
-// is in, and small vehicle helpers. A swap keeps GameManager's activePlayer on the old vehicle.
+// Components that change which vehicle the player drives and set up a vehicle's body for the scene
+// it is in. A swap keeps GameManager's activePlayer on the old vehicle.
 #include <vector>
 
 #include "engine/engine.h"
@@ -8,7 +8,6 @@
 
 namespace rl::kits {
 class VehicleChassis;
-class AutoMoveAndRotate;
 }  // namespace rl::kits
 
 namespace game {
@@ -41,29 +40,6 @@ class _wheelCollController : public rl::Component {
   rl::Ref<rl::kits::VehicleChassis> _chasis;
 
   void onEnable() override;
-};
-
-// The cargo landing marker: a "CargoLandingPoint" volume's first child goes when the vehicle arrives.
-class PlayerVehicleScript : public rl::Component {
- public:
-  void onTriggerEnter(rl::Collider* other) override;
-};
-
-class CarFunction_Script : public rl::Component {
- public:
-  rl::Ref<rl::kits::AutoMoveAndRotate> W1, W2;  // the spinning display wheels
-
-  void StartWheels();
-  void StopWheels();
-};
-
-// A corner of the race track: opponents slow to 40 inside it and get 300 when they leave.
-class TurnHandle : public rl::Component {
- public:
-  static constexpr float kCornerTopSpeed = 40, kOpenTopSpeed = 300;
-
-  void onTriggerEnter(rl::Collider* other) override;
-  void onTriggerExit(rl::Collider* other) override;
 };
 
 }  // namespace game

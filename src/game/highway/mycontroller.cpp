@@ -1,4 +1,4 @@
-#include "game/riding/mycontroller.h"
+#include "game/highway/mycontroller.h"
 
 #include "engine/audio.h"
 #include "engine/engine.h"

@@ -1,11 +1,11 @@
-#include "game/riding/transform_controller.h"
+#include "game/highway/transform_controller.h"
 
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/reflect.h"
 #include "engine/render.h"
-#include "game/riding/mycontroller.h"
+#include "game/highway/mycontroller.h"
 #include "kits/highway/highway_camera.h"
 #include "kits/highway/highway_gameplay.h"
 
