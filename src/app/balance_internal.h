@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/balance.h"
+#include "app/bots/bots.h"
+#include "app/bots/pad.h"
 #include "app/session.h"
 
 namespace rl::app::balance {
@@ -29,6 +31,10 @@ LevelResult playRace(const content::ContentLibrary& lib, int level, const std::s
                      const BalanceRun& run);
 LevelResult playHighway(const content::ContentLibrary& lib, int level, const std::string& bot,
                         const BalanceRun& run);
+
+// The flying pilot's view of the plane now (false: no plane flying), and its hands on the controls.
+bool flyView(Engine& e, bots::FlyView& v);
+void flyHands(Engine& e, bots::Pad& pad, const bots::FlyHands& h);
 
 // The object at the path, or a runtime_error naming what the mode needs.
 GameObject* need(Engine& e, const std::string& path, const char* mode);

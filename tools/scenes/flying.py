@@ -124,16 +124,23 @@ def course_length(rings, spacing):
     return FIRST_RING + spacing * (rings - 1)
 
 
+def ring_position(course, k):
+    """Ring k (from 0): along the course at its spacing, swung out to the side and up or down."""
+    right, up = course.offsets[k]
+    return [right, ALTITUDE + up, FIRST_RING + course.spacing * k]
+
+
 def outer_bound(length):
     """Walls round the course: a plane inside one of them has left the course."""
-    half_w, top = 300, 400
-    z_mid, z_len = length / 2, length + 600
+    # Far enough out at both ends that a plane left to fly on is turned back too late for the clock.
+    half_w, top, before, beyond = 300, 400, 600, 4000
+    z_mid, z_len = (length + beyond - before) / 2, length + beyond + before
     boxes = [
         {"center": [-(half_w + WALL / 2), top / 2, z_mid], "size": [WALL, top + 2 * WALL, z_len]},
         {"center": [half_w + WALL / 2, top / 2, z_mid], "size": [WALL, top + 2 * WALL, z_len]},
         {"center": [0, top + WALL / 2, z_mid], "size": [2 * half_w, WALL, z_len]},
-        {"center": [0, top / 2, -300 - WALL / 2], "size": [2 * half_w, top, WALL]},
-        {"center": [0, top / 2, length + 300 + WALL / 2], "size": [2 * half_w, top, WALL]},
+        {"center": [0, top / 2, -before - WALL / 2], "size": [2 * half_w, top, WALL]},
+        {"center": [0, top / 2, length + beyond + WALL / 2], "size": [2 * half_w, top, WALL]},
     ]
     return obj("OuterBound", [comp("BoxCollider", isTrigger=True, **b) for b in boxes] +
                [comp("CheckpointHandler", isOuterBound=True)])
@@ -147,7 +154,7 @@ def level(course):
                                       comp("MeshRenderer", materials=[asset("RingGlow")]),
                                       comp("AudioSource", clip=asset("RingWhoosh")),
                                       comp("CheckpointHandler", num=k + 1, audio=".")],
-                     active=False, position=[0, ALTITUDE, FIRST_RING + spacing * k])
+                     active=False, position=ring_position(course, k))
                  for k in range(rings)]
     weather = [obj("Clouds", [comp("ParticleSystem")], position=[0, ALTITUDE + 60, length / 2])]
     if course.rain:
@@ -163,7 +170,8 @@ def level(course):
     if course.boost_gate is not None:
         extra.append(obj("BoostGate", [comp("BoxCollider", isTrigger=True, size=[RING_SIZE, RING_SIZE, 4]),
                                        comp("StuntsHandler", BoostType=course.boost_gate)],
-                         tag="NitroTrigger", position=[0, ALTITUDE, FIRST_RING + spacing / 2]))
+                         tag="NitroTrigger", position=[(a + b) / 2 for a, b in zip(ring_position(course, 0),
+                                                                                   ring_position(course, 1))]))
     handling = dict(checkpoints=[f"./Rings/Ring{k + 1}" for k in range(rings)], CountDown=course.countdown, chkL=".",
                     levelReward=course.reward)
     if course.planet:
