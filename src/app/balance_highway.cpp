@@ -9,6 +9,7 @@
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_item.h"
 #include "kits/highway/highway_player.h"
+#include "kits/highway/highway_properties.h"
 #include "kits/highway/highway_road.h"
 #include "kits/highway/highway_traffic.h"
 
@@ -76,6 +77,8 @@ LevelResult playHighway(const content::ContentLibrary& lib, int level, const std
     v.wantOncoming = goal == kits::HighwayGoal::Opposite;
     v.wantShots = goal == kits::HighwayGoal::Destroy;
     v.wantCoins = goal == kits::HighwayGoal::Coins;
+    v.wantNearMiss = goal == kits::HighwayGoal::NearMiss;
+    if (const kits::HighwayProperties* props = hg->properties.get()) v.nearMissGap = props->nearMissGap;
     for (auto& ch : traffic->gameObject()->children()) {
       if (!ch->activeInHierarchy()) continue;
       const glm::vec3 c = ch->position();

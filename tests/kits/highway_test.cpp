@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -95,6 +97,54 @@ TEST_F(HighwayKit, ACarInThePlayersLaneEndsTheRunOnceAndStopsTime) {
   e.frames(30);
   EXPECT_EQ(player->gameObject()->position().z, z) << "a dead car does not drive on";
   EXPECT_EQ(deaths.size(), 1u);
+}
+
+struct CrashCase {
+  const char* what;
+  int lane;
+  float playerX, z, laneKmh, playerKmh;
+  const char* cause;
+};
+
+class HighwayCrash : public HighwayKit, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(HighwayCrash, SaysWhatWasHitAndShowsIt) {
+  const CrashCase& c = GetParam();
+  Text* shown = e.create("CrashCause")->add<Text>();
+  shown->gameObject()->setActive(false);
+  gameplay->crashText = shown;
+  traffic->laneKmh[size_t(c.lane)] = c.laneKmh;
+  begin();
+  player->gameObject()->setPosition({c.playerX, 0, 0});
+  traffic->placeCar(0, c.lane, c.z);
+  player->speedKmh = player->cruiseKmh = player->minKmh = c.playerKmh;
+  e.frames(240);
+  ASSERT_TRUE(player->dead);
+  EXPECT_EQ(gameplay->crashCause, c.cause);
+  EXPECT_TRUE(shown->gameObject()->activeSelf());
+  std::string upper = c.cause;
+  for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(shown->text, upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, HighwayCrash,
+    ::testing::Values(CrashCase{"a slower car ahead", 2, 1.75f, 30, 20, 150, "ran into the back of a car"},
+                      // a car that crawls is caught by the faster lane it is in
+                      CrashCase{"a faster car from behind", 2, 1.75f, -20, 140, 70,
+                                "hit from behind by a car"},
+                      CrashCase{"an oncoming car", 1, -1.75f, 60, 60, 100, "head-on into an oncoming car"}));
+
+TEST_F(HighwayKit, TheRoadFillsAsTheRunGoesOn) {
+  traffic->startCars = 1;
+  traffic->carsPerKm = 2;
+  begin();
+  EXPECT_EQ(traffic->carsOnRoad(), 1);
+  e.frame();
+  EXPECT_EQ(traffic->carsOnRoad(), 1);
+  player->distance = 0.6f;  // half a kilometre more: one car more
+  e.frame();
+  EXPECT_EQ(traffic->carsOnRoad(), 2);
 }
 
 TEST_F(HighwayKit, NearMissesCountTheCloseFastPassesOnly) {

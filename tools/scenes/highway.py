@@ -9,16 +9,14 @@ tables/highway.py, the one table both the kit (its goals) and the menu's mission
 read.
 """
 from ..build import asset, bind, comp, generated, obj, template
-from ..tables.highway import MISSIONS, MULTIPLIERS
+from ..tables.highway import (CARS_PER_KM, CRUISE_KMH, LANE_KMH, LANES, MAX_KMH, MIN_KMH, MISSIONS, MULTIPLIERS,
+                              NITRO_KMH, START_CARS, TRAFFIC_CARS)
 
 # ---------------------------------------------------------------------------------------------------
 # The road's layout
 
-LANES = [-5.25, -1.75, 1.75, 5.25]  # left to right; the left two carry oncoming traffic on a two-way road
-LANE_KMH = [75, 65, 55, 70]
 PIECES = 8
 PIECE_LENGTH = 100
-TRAFFIC_CARS = 80
 CLOCK_SECONDS = 60
 # Pieces (0-based) that carry a nitro pickup and a clock pickup for the rotation.
 NITRO_PIECES = [2, 4, 6]
@@ -121,7 +119,7 @@ def player_car():
     return obj("PlayerCar", [
         comp("Rigidbody", isKinematic=True, useGravity=False, mass=1200),
         comp("BoxCollider", center=[0, 0.6, 0], size=[1.8, 1.2, 4.2]),
-        comp("HighwayPlayer", cruiseKmh=60, minKmh=30, maxKmh=160, nitroKmh=220,
+        comp("HighwayPlayer", cruiseKmh=CRUISE_KMH, minKmh=MIN_KMH, maxKmh=MAX_KMH, nitroKmh=NITRO_KMH,
              gasButton="/HUD/Controls/Gas", brakeButton="/HUD/Controls/Brake",
              leftButton="/HUD/Controls/Left", rightButton="/HUD/Controls/Right",
              nitroButton="/HUD/Controls/Nitro", guns="./Guns",
@@ -161,14 +159,15 @@ def kit():
              waitForStart=True, scoreText=f"{hud}/Score", distanceText=f"{hud}/Distance",
              speedText=f"{hud}/Speed", nearMissText=f"{hud}/NearMisses", timeText=f"{hud}/TimePanel/Time",
              goalText=f"{hud}/Goal", timePanel=f"{hud}/TimePanel", startPanel=f"{hud}/StartPanel",
-             controls=f"{hud}/Controls"),
+             controls=f"{hud}/Controls", crashText=f"{hud}/CrashCause"),
         comp("HighwayProperties", **MULTIPLIERS),
     ])
 
 
 def traffic():
     return obj("Traffic", [comp("HighwayTraffic", carTemplates=[template(t[0]) for t in TRAFFIC],
-                                carCount=TRAFFIC_CARS, laneX=LANES, laneKmh=LANE_KMH)])
+                                carCount=TRAFFIC_CARS, laneX=LANES, laneKmh=LANE_KMH, startCars=START_CARS,
+                                carsPerKm=CARS_PER_KM)])
 
 
 def power_ups():
@@ -191,6 +190,7 @@ def hud():
         text("Speed", "0 KM/H"),
         text("NearMisses", "0"),
         text("Goal", ""),
+        text("CrashCause", "", active=False),
         obj("TimePanel", children=[text("TimeLabel", "TIME"), text("Time", str(CLOCK_SECONDS))], active=False),
         obj("MagnetIcon", [comp("Image", sprite=asset("HighwayMagnetIcon"))], active=False),
         panel("StartPanel", [

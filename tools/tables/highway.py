@@ -22,6 +22,19 @@ MISSIONS = [Mission(*m) for m in [
 ]]
 REWARD_TEXT = "500 COINS"  # every finished run pays the same flat reward into the wallet
 
+# The road and its traffic. Every lane carries cars: the left two towards the player on a two-way
+# road, the right two its way, both faster than the car's slowest, so braking to a crawl is caught
+# from behind, and slower than its top speed, so the gas alone runs into the back of them. The road
+# fills as the run goes on: START_CARS at first and CARS_PER_KM more each kilometre, up to the pool.
+LANES = [-5.25, -1.75, 1.75, 5.25]  # left to right
+LANE_KMH = [80, 70, 110, 95]
+TRAFFIC_CARS = 80
+START_CARS = 20
+CARS_PER_KM = 15
+# The player's car: where it settles with no pedal, the least the brake holds it to, its top speed
+# on the gas and on nitro (km/h).
+CRUISE_KMH, MIN_KMH, MAX_KMH, NITRO_KMH = 90, 70, 160, 220
+
 # The kit's money multipliers: per km, per near miss, per second above the high speed, per second in
 # the oncoming lanes.
 MULTIPLIERS = {"mD": 100, "mN": 20, "mH": 5, "mO": 10}

@@ -111,6 +111,8 @@ struct HighwayView {
   bool wantOncoming = false;     // the mission pays for the wrong side
   bool wantShots = false;        // the mission pays for cars shot
   bool wantCoins = false;
+  bool wantNearMiss = false;  // the mission pays for passing close
+  float nearMissGap = 1.2f;   // m of air that still counts
 };
 
 struct HighwayHands {

@@ -96,7 +96,18 @@ class CarefulDriver : public HighwayBot {
       }
     }
     target_ = best;
-    steerTo(v, target_, h);
+    float aim = target_;
+    if (v.wantNearMiss) {
+      // Brush past: the car about to be passed in a lane beside is hugged to a hand's breadth.
+      const float half = (v.carWidth + 1.9f) / 2;
+      for (const HighwayCar& c : v.cars)
+        if (c.z > 0 && c.z < 30 && c.speed < speed && std::abs(std::abs(c.x - target_) - 3.5f) < 0.5f) {
+          const float gap = std::min(0.5f, v.nearMissGap * 0.5f);
+          aim = c.x + (target_ > c.x ? 1.f : -1.f) * (half + gap);
+          break;
+        }
+    }
+    steerTo(v, aim, h);
     const float here = timeToMeet(v, v.x, speed);
     const float there = timeToMeet(v, target_, speed);
     h.brake = std::min(here, there) < 1.6f;

@@ -132,6 +132,13 @@ void HighwayTraffic::start() {
     const float first = std::abs(laneX[lane] - x0) < halfW ? clearAhead : 60.f;
     putInLane(c, int(lane),
               z0 + first + float(slot) * spacing + rnd.range(0.f, spacing - room) + float(lane) * room / 3);
+    // A lane faster than the car's cruise has cars coming up from behind from the start.
+    const bool oncoming = (!g || g->twoWay()) && lane < lanes / 2;
+    const float kmh = lane < laneKmh.size() ? laneKmh[lane] : 60.f;
+    if (p && !oncoming && kmh > p->cruiseKmh + 5 && slot % 3 == 1) {
+      putInLane(c, int(lane), z0 - spawnBehind - float(slot) * spacing / 2);
+      c.passed = true;
+    }
   }
 }
 

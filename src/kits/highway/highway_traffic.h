@@ -27,7 +27,7 @@ class HighwayTraffic : public rl::Component {
   float carWidth = 1.9f, carLength = 4.4f;
   float spawnAhead = 140;    // the nearest a car is put ahead of the player
   float minGap = 16;         // free metres between two cars of one lane
-  float behind = 40;         // cars this far behind the player are put ahead again
+  float behind = 160;        // cars this far behind the player are put ahead again
   float farAhead = 2500;     // and so are cars this far ahead
   float clearAhead = 300;    // at the start, the player's lane is free for this many metres
   int startCars = 60;        // cars on the road at the start
