@@ -172,6 +172,27 @@ TEST_F(Matchmaking, TheFeeIsPaidWhenTheCoinsReachItAndOnlyThen) {
   }
 }
 
+TEST_F(Matchmaking, ATierSetsTheRaceItShowsAndOverridesAStaleMenuTier) {
+  for (int tier : {2, 0, 1}) {
+    SCOPED_TRACE(tier);
+    mm->BackToModeSelection();
+    e.store().setInt("TotalCoins", 1000);
+    e.store().setInt("MM", tier == 0 ? 2 : 0);  // a fee paid earlier on the menu's own panel
+    mm->ModesSelection(tier);
+    EXPECT_EQ(e.store().getInt("MM"), tier);
+    std::vector<std::string> shown;
+    for (auto& t : screens[size_t(tier)]->PlayerName) shown.push_back(t->text);
+    EXPECT_EQ(SplitRivals(e.store().getString("RaceRivals")), shown);
+    RaceRewards hooks;
+    auto* race = e.create("Race")->add<rl::kits::RaceController>();
+    race->opponents = tier + 1;
+    hooks.raceCreated(*race);
+    EXPECT_EQ(race->racers, tier + 2);
+    EXPECT_EQ(race->rivalNames, shown);
+  }
+  EXPECT_EQ(SplitRivals("Authored"), std::vector<std::string>{"Authored"});
+}
+
 TEST_F(Matchmaking, EachTierDrawsItsSlotsFromItsOwnBand) {
   e.store().setInt("TotalCoins", 100000);
   for (int round = 0; round < 50; ++round) {
@@ -404,6 +425,23 @@ TEST_F(Versus, AThirdDrawIsCorrectedOnceAndMayStillMeetAnother) {
   EXPECT_FALSE(start->activeSelf());
   seconds(0.1f);
   EXPECT_TRUE(start->activeSelf());
+}
+
+TEST_F(Versus, TheRivalsOnTheCardAreHandedToTheRaceInCardOrder) {
+  auto* v = screen<PlayerVSPlayer3>(3);
+  v->opponentName = names[0], v->opponentimage = pictures[0];
+  v->opponentName1 = names[1], v->opponentimage1 = pictures[1];
+  v->opponentName2 = names[2], v->opponentimage2 = pictures[2];
+  v->startbutton = start;
+  e.store().setString("RaceRivals", "Stale");
+  v->gameObject()->setActive(true);
+  const std::vector<std::string> card = {names[0]->text, names[1]->text, names[2]->text};
+  EXPECT_EQ(e.store().getString("RaceRivals"), card[0] + "\n" + card[1] + "\n" + card[2]);
+  RaceRewards hooks;
+  auto* race = e.create("Race")->add<rl::kits::RaceController>();
+  race->opponents = 3;
+  hooks.raceCreated(*race);
+  EXPECT_EQ(race->rivalNames, card);
 }
 
 TEST_F(Versus, ThePlayersCardShowsTheStoredNameAndAvatarOrPictureZero) {

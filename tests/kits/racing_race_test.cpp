@@ -27,10 +27,12 @@ namespace fs = std::filesystem;
 struct Recorder {
   std::vector<std::string> heard;
   int setRacers = -1, setLaps = -1;
+  std::vector<std::string> rivalNames;
   void raceCreated(RaceController& r) {
     heard.push_back("created " + r.aiDifficulty + " " + std::to_string(r.opponents));
     if (setRacers >= 0) r.racers = setRacers;
     if (setLaps >= 0) r.laps = setLaps;
+    if (!rivalNames.empty()) r.rivalNames = rivalNames;
   }
   void lastLapCompleted(RaceController&, const Racer& x) {
     heard.push_back("last lap " + std::string(x.isPlayer ? "player" : "rival") + " " +
@@ -222,6 +224,18 @@ TEST_F(RacingRaceTest, TheFieldIsSpawnedOnTheGridNamedAndTagged) {
   }
   EXPECT_EQ(lap->text, "LAP 1/1");
   EXPECT_EQ(pos->text, "POS 4/4");
+}
+
+TEST_F(RacingRaceTest, TheGamesRivalNamesGoToTheFrontOfTheGridAndTheRestAreDrawnWithoutRepeats) {
+  // "Ash" is given to the second racer, so no drawn name may be "Ash"; the empty entry draws.
+  writeNames("Ash\nBirch\n");
+  hooks.rivalNames = {"Kite", "Ash", ""};
+  run();
+  ASSERT_EQ(race->racerCount(), 4);
+  EXPECT_EQ(race->racerList()[0].name, "Kite");
+  EXPECT_EQ(race->racerList()[1].name, "Ash");
+  EXPECT_EQ(race->racerList()[2].name, "Birch");
+  EXPECT_EQ(player().name, "You");
 }
 
 TEST_F(RacingRaceTest, WithoutNamesTheRivalsAreNumberedAndTheStoredRacerNameIsThePlayers) {

@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "game/multiplayer/gauge_fill.h"
 #include "game/multiplayer/multiplayer_mode_selection.h"
+#include "game/multiplayer/race_rewards.h"
 #include "game/multiplayer/racer_names.h"
 #include "game/progress/keys.h"
 #include "game/support.h"
@@ -18,6 +19,7 @@ namespace game {
 void EasyMode::_EasyMode() {
   log().info("_Easy");
   startGauge(0);
+  handSlotsToRace(1);
 }
 
 void EasyMode::_MediumMode() {
@@ -26,6 +28,7 @@ void EasyMode::_MediumMode() {
   UserName(1, drawName(n / 2, n));
   startGauge(0);
   startGauge(1);
+  handSlotsToRace(2);
 }
 
 void EasyMode::_ExpertMode() {
@@ -36,6 +39,16 @@ void EasyMode::_ExpertMode() {
   startGauge(0);
   startGauge(1);
   startGauge(2);
+  handSlotsToRace(3);
+}
+
+void EasyMode::handSlotsToRace(int rivals) {
+  std::vector<std::string> names;
+  for (int k = 0; k < rivals; ++k) {
+    const rl::Text* t = size_t(k) < PlayerName.size() ? PlayerName[size_t(k)].get() : nullptr;
+    names.push_back(t ? t->text : "");
+  }
+  HandRivalsToRace(names);
 }
 
 int EasyMode::drawName(int lo, int hi) {

@@ -43,6 +43,8 @@ class EasyMode : public rl::Component {
   // A name index drawn from [lo, hi) of the list; a band the list is too short for draws from all of it.
   int drawName(int lo, int hi);
   void startGauge(int slot);
+  // The tier's slots are the race's rivals: their names, as the screen shows them, go to the race.
+  void handSlotsToRace(int rivals);
 };
 
 }  // namespace game

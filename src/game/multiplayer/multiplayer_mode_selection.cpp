@@ -72,6 +72,9 @@ void MultiplayerModeSelection::chooseTier(int tier, int fee) {
   }
   show(MultiplayerModeScreen, false);
   store().setInt(keys::mmMode, tier);
+  // The race is the tier shown and paid for: its rivals and its reward follow "MM", which a fee paid
+  // earlier on the menu's own panel may have left at another tier.
+  store().setInt(keys::MM, tier);
 }
 
 void MultiplayerModeSelection::UserName() {

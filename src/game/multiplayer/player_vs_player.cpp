@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
+#include "game/multiplayer/race_rewards.h"
 #include "game/progress/keys.h"
 
 namespace game {
@@ -38,6 +39,12 @@ void VersusScreen::showOpponent(int r, rl::Text* name, rl::Image* picture) {
   showAvatar(picture, r);
 }
 
+void VersusScreen::handRivalsToRace(std::initializer_list<const rl::Text*> rivals) {
+  std::vector<std::string> names;
+  for (const rl::Text* t : rivals) names.push_back(t ? t->text : "");
+  HandRivalsToRace(names);
+}
+
 rl::Routine VersusScreen::shuffle(rl::Ref<rl::Image> picture, int start, int limit, bool first) {
   int counter = 0;
   int current = start;
@@ -59,6 +66,7 @@ void PlayerVSPlayer::onEnable() {
   showPlayerCard();
   const int r1 = draw(0, 10);
   showOpponent(r1, opponentName.get(), nullptr);
+  handRivalsToRace({opponentName.get()});
   startRoutine("changeAvatar", changeAvatar(r1));
 }
 
@@ -79,6 +87,7 @@ void PlayerVSPlayer2::onEnable() {
   if (r2 == r1) r2 = r1 + 1;
   showOpponent(r1, opponentName.get(), opponentimage.get());
   showOpponent(r2, opponentName1.get(), opponentimage1.get());
+  handRivalsToRace({opponentName.get(), opponentName1.get()});
   startRoutine("changeAvatar", changeAvatar(r1));
   startRoutine("changeAvatar1", changeAvatar1(r2));
 }
@@ -106,6 +115,7 @@ void PlayerVSPlayer3::onEnable() {
   showOpponent(r1, opponentName.get(), opponentimage.get());
   showOpponent(r2, opponentName1.get(), opponentimage1.get());
   showOpponent(r3, opponentName2.get(), opponentimage2.get());
+  handRivalsToRace({opponentName.get(), opponentName1.get(), opponentName2.get()});
   startRoutine("changeAvatar", changeAvatar(r1));
   startRoutine("changeAvatar1", changeAvatar1(r2));
   startRoutine("changeAvatar2", changeAvatar2(r3));

@@ -3,6 +3,7 @@
 // shown it puts up the player's card, draws the opponents from its ten preset names and pictures, and
 // shuffles each opponent's picture every 0.5 s a fixed number of times; the end of the first
 // opponent's shuffle brings up the start button.
+#include <initializer_list>
 #include <vector>
 
 #include "engine/object.h"
@@ -33,6 +34,8 @@ class VersusScreen : public rl::Component {
   // The name text of preset r on `name`, and (when `picture` is set) its picture on `picture`.
   void showOpponent(int r, rl::Text* name, rl::Image* picture);
   void showAvatar(rl::Image* picture, int index);
+  // The rivals on the card are the race's: their names, in card order, go to the next race.
+  void handRivalsToRace(std::initializer_list<const rl::Text*> rivals);
   // One opponent's shuffle: limit + 1 pictures 0.5 s apart; the first opponent's plays the sound and
   // ends by showing the start button.
   rl::Routine shuffle(rl::Ref<rl::Image> picture, int start, int limit, bool first);

@@ -13,8 +13,30 @@ namespace game {
 
 void RaceRewards::raceCreated(rl::kits::RaceController& race) {
   race.laps = 1;
-  // The player races the rivals the versus screen showed: the opponent count of the race settings.
+  // The player races the rivals the versus screen showed: the opponent count of the race settings,
+  // under the names on the card.
   race.racers = race.opponents + 1;
+  race.rivalNames = SplitRivals(store().getString(keys::RaceRivals));
+}
+
+std::string JoinRivals(const std::vector<std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "\n" : "") + names[i];
+  return out;
+}
+
+std::vector<std::string> SplitRivals(const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+    out.push_back(text.substr(from, nl - from));
+  out.push_back(text.substr(from));
+  return out;
+}
+
+void HandRivalsToRace(const std::vector<std::string>& names) {
+  store().setString(keys::RaceRivals, JoinRivals(names));
 }
 
 void RaceRewards::lastLapCompleted(rl::kits::RaceController&, const rl::kits::Racer&) {

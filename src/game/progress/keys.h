@@ -85,6 +85,8 @@ inline constexpr char totlmony[] = "totlmony";
 inline constexpr char PlayerName[] = "PlayerName";
 inline constexpr char UserName[] = "UserName";
 inline constexpr char OpponentName[] = "OpponentName";
+// The rivals of the next race as the versus or tier screen showed them, one name per line.
+inline constexpr char RaceRivals[] = "RaceRivals";
 inline constexpr char SelectedAvatar[] = "SelectedAvatar";
 inline constexpr char avatarImg[] = "avatarImg";
 inline constexpr char _profileImgIndex[] = "_profileImgIndex";

@@ -108,6 +108,10 @@ void RaceController::spawn() {
   if (t) t->rebuild();
   rl::GameObject* parent = field.get() ? field.get() : gameObject();
   std::vector<std::string> names = loadRacerNames();
+  // A drawn name never repeats one the game gave.
+  std::erase_if(names, [this](const std::string& n) {
+    return std::find(rivalNames.begin(), rivalNames.end(), n) != rivalNames.end();
+  });
   rl::Random& rnd = engine().platform.random;
 
   racers_.clear();
@@ -152,6 +156,8 @@ void RaceController::spawn() {
     r.isPlayer = isPlayer;
     if (isPlayer) {
       r.name = playerName.empty() ? "You" : playerName;
+    } else if (size_t(ai) < rivalNames.size() && !rivalNames[size_t(ai)].empty()) {
+      r.name = rivalNames[size_t(ai)];
     } else if (!names.empty()) {
       const size_t k = size_t(rnd.range(0, int(names.size())));
       r.name = names[k];
@@ -405,6 +411,7 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .field("laps", &RaceController::laps)
                      .field("selectedCar", &RaceController::selectedCar)
                      .field("racers", &RaceController::racers)
+                     .field("rivalNames", &RaceController::rivalNames)
                      .field("giveReward", &RaceController::giveReward)
                      .op("racerCount", &RaceController::racerCount)
                      .op("playerRank", &RaceController::playerRank)

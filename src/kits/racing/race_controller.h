@@ -59,7 +59,10 @@ class RaceController : public rl::Component {
   // ---- race settings, read when the controller is created
   std::string playerVehicle, aiDifficulty, playerName, raceType;
   int opponents = 0, laps = 1, selectedCar = 0;
-  int racers = 1;          // the field, the player included; the game may change it
+  int racers = 1;  // the field, the player included; the game may change it
+  // The names the game gives its computer racers, front of the grid first (the rivals its screens
+  // showed); racers past the list, or at an empty entry, draw theirs from "RacerNames".
+  std::vector<std::string> rivalNames;
   bool giveReward = true;  // one race, one reward: the game clears it when it pays
 
   // ---- the race
