@@ -46,6 +46,7 @@ def director():
         lapText="/HUD/RaceInfo/Lap", positionText="/HUD/RaceInfo/Pos", countdownText="/HUD/RaceInfo/Countdown",
         hud="/HUD/RaceInfo",
         gasPedal=f"{RACE}/RaceControls/Gas", brakePedal=f"{RACE}/RaceControls/Brake",
+        leftPedal=f"{RACE}/RaceControls/Left", rightPedal=f"{RACE}/RaceControls/Right",
         resultsPanel=RESULTS, resultRows=[f"{RESULTS}/Standings/Row{i + 1}" for i in range(GRID_SLOTS)])],
         children=[
             obj("RacingLine", [comp("RaceTrack", closed=True,
@@ -54,8 +55,9 @@ def director():
             obj("Grid", children=grid()),
             obj("CarModels", children=[car(n, p) for n, p in CARS]),
             obj("Field"),
-            # The player's pedals, held like the gas and brake keys; shown with the race alone.
-            obj("RaceControls", [comp("Canvas")], children=[pedal("Gas", "GAS"), pedal("Brake", "BRAKE")]),
+            # The player's pedals and steering, held like the arrow keys; shown with the race alone.
+            obj("RaceControls", [comp("Canvas")], children=[pedal("Gas", "GAS"), pedal("Brake", "BRAKE"),
+                                                            pedal("Left", "LEFT"), pedal("Right", "RIGHT")]),
             road("ReturnRoad", 3040, 347.5, 16, 1305),
             road("NorthBend", 3020, 995, 56, 30),
             road("SouthBend", 3020, -298, 56, 30),
