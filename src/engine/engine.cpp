@@ -14,7 +14,6 @@
 namespace rl {
 
 namespace {
-Engine* g_current = nullptr;
 // Live engines in creation order. A session may build its next engine before the old one goes, so
 // engines do not die in reverse order; "current" falls back to the newest one still alive.
 std::vector<Engine*>& liveEngines() {
@@ -26,13 +25,14 @@ std::vector<Engine*>& liveEngines() {
 Engine::Engine() {
   if (liveEngines().empty()) detail::resetClassWideFields();
   liveEngines().push_back(this);
-  g_current = this;
+  current_ = this;
   store_ = ProgressStore::inMemory();
+  waitValid_ = [this](const DueEntry& d) { return waitValid(d); };
 }
 
 Engine::~Engine() {
-  Engine* saved = g_current;
-  g_current = this;
+  Engine* saved = current_;
+  current_ = this;
   // The same teardown as everywhere: callbacks first, routine frames before their hosts.
   for (Realm r : {Realm::Scene, Realm::Persistent, Realm::Template}) tearDownRealm(r);
   // Teardown callbacks may have started routines or delayed calls elsewhere; all of it goes.
@@ -49,16 +49,7 @@ Engine::~Engine() {
   }
   auto& live = liveEngines();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  g_current = saved != this ? saved : live.empty() ? nullptr : live.back();
-}
-
-Engine& Engine::current() {
-  assert(g_current && "no engine");
-  return *g_current;
-}
-
-bool Engine::hasCurrent() {
-  return g_current != nullptr;
+  current_ = saved != this ? saved : live.empty() ? nullptr : live.back();
 }
 
 void Engine::setStore(std::unique_ptr<ProgressStore> s) {

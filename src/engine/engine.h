@@ -2,6 +2,7 @@
 // The engine: owns the scene tree, time, the frame loop, routines, delayed calls, scenes and the
 // services (platform, progress store, modules such as physics). One engine is current at a time;
 // components reach it through rl::engine().
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/routine.h"
 #include "engine/store.h"
+#include "engine/timer_wheel.h"
 
 namespace rl {
 
@@ -67,8 +69,12 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-  static Engine& current();
-  static bool hasCurrent();  // some engine is alive
+  // Inline: every component's step asks for it, most several times.
+  static Engine& current() {
+    assert(current_ && "no engine");
+    return *current_;
+  }
+  static bool hasCurrent() { return current_ != nullptr; }  // some engine is alive
 
   Time time;
   Platform platform;
@@ -198,14 +204,7 @@ class Engine {
 
  private:
   using RoutineSlot = detail::RoutineSlot;
-  // A timed wait or delayed call in a queue ordered by due time. `id` names the wait it was queued
-  // for: an entry whose slot has since moved on (resumed, stopped, cancelled, reused) is stale.
-  struct DueEntry {
-    double due;
-    uint64_t seq;  // start order, so equal due times keep it
-    uint32_t slot;
-    uint64_t id;
-  };
+  using DueEntry = detail::DueEntry;
   struct DueQueue {
     std::vector<DueEntry> heap;  // a min-heap by (due, seq)
     size_t stale = 0;            // entries known to be stale, swept once they are half the heap
@@ -235,8 +234,15 @@ class Engine {
   };
   // The components of one frame phase (every-frame step, late step, physics step) in scene order:
   // only those whose class overrides that phase. Disabled entries are holes until the next frame.
+  // Consecutive components of one registered class form a run, stepped in one loop through the
+  // class's own step (scene order is kept: runs are cut wherever the class changes).
+  struct PhaseRun {
+    size_t begin, end;
+    void (*step)(Component* const* items, size_t& i, size_t end);  // ClassInfo::steps; null: virtually
+  };
   struct PhaseList {
     std::vector<Component*> items;
+    std::vector<PhaseRun> runs;        // cover items, in order
     std::vector<Component*> incoming;  // enabled since the last frame started
     bool dirty = false;
   };
@@ -265,7 +271,8 @@ class Engine {
   void endRoutine(RoutineSlot& r);
   void freeRoutine(RoutineSlot& r);
   void freeEndedRoutines();
-  void freeRoutinesOf(Component* c);  // its routines end and their frames go, before it does
+  void freeRoutinesOf(Component* c);        // its routines end and their frames go, before it does
+  bool waitValid(const DueEntry& d) const;  // the wait it was queued for is still the routine's
   void freeAllRoutines();
   void freeInvoke(uint32_t slot);
   void unlinkInvoke(uint32_t slot);
@@ -287,6 +294,7 @@ class Engine {
   bool switchScene(const std::string& name, std::string* err);
   void compactPhase(PhaseList& l, int phase);
 
+  static inline Engine* current_ = nullptr;
   std::unique_ptr<ProgressStore> store_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
   std::vector<EngineModule*> moduleOrder_;
@@ -303,11 +311,12 @@ class Engine {
   // Routines. Slots are pooled (queues refer to them by index) and reused once freed.
   std::vector<std::unique_ptr<RoutineSlot>> routinePool_;
   std::vector<uint32_t> freeRoutineSlots_;
-  DueQueue gameWaits_, realWaits_;
-  std::vector<DueEntry> polled_;          // next-frame, condition and load waits, in start order
-  std::vector<DueEntry> polledIncoming_;  // joined since the last routine phase
-  std::vector<DueEntry> dueBatch_;        // kept to reuse its storage
-  std::vector<uint32_t> endedRoutines_;   // stopped or finished, freed at the end of the phase
+  detail::TimerWheel gameWaits_, realWaits_;
+  std::vector<DueEntry> polled_;                    // next-frame, condition and load waits, in start order
+  std::vector<DueEntry> polledIncoming_;            // joined since the last routine phase
+  std::vector<DueEntry> dueBatch_;                  // kept to reuse its storage
+  std::function<bool(const DueEntry&)> waitValid_;  // waitValid, made once
+  std::vector<uint32_t> endedRoutines_;             // stopped or finished, freed at the end of the phase
   uint64_t nextRoutineSeq_ = 1;
   uint64_t nextWaitId_ = 1;
   size_t liveRoutines_ = 0;

@@ -95,7 +95,16 @@ void Engine::compactPhase(PhaseList& l, int phase) {
     l.incoming.clear();
     if (!after) std::inplace_merge(l.items.begin(), l.items.begin() + mid, l.items.end(), byOrder);
   }
-  for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->phaseIndex_[phase] = int(i);
+  l.runs.clear();
+  for (size_t i = 0; i < l.items.size(); ++i) {
+    Component* c = l.items[i];
+    c->phaseIndex_[phase] = int(i);
+    const ClassInfo::StepRun step = c->class_ ? c->class_->steps[phase] : nullptr;
+    if (l.runs.empty() || l.runs.back().step != step || !step)
+      l.runs.push_back({i, i + 1, step});
+    else
+      l.runs.back().end = i + 1;
+  }
   l.dirty = false;
 }
 
@@ -115,19 +124,28 @@ void Engine::runPendingStarts() {
   startBatch_.clear();
 }
 
-// One phase over the components that take part in it. By index: a step may enable components
-// (they join at the next frame) or disable them (their entry turns null). The guard sits outside the
-// loop, so a frame pays for it once, not once a component: after a throw the walk goes on with the
-// next component.
+// One phase over the components that take part in it, run by run. By index: a step may enable
+// components (they join at the next frame) or disable them (their entry turns null); the lists do
+// not change size during a phase. The guard sits outside the loops, so a frame pays for it once, not
+// once a component: after a throw the walk goes on with the next component.
 template <class Step>
 void Engine::runPhase(Phase p, const char* step, Step&& call) {
-  const std::vector<Component*>& items = phases_[p].items;
-  size_t i = 0;
-  while (i < items.size()) {
+  const PhaseList& l = phases_[p];
+  Component* const* items = l.items.data();
+  const size_t runs = l.runs.size();
+  size_t i = 0, k = 0;
+  while (k < runs) {
     try {
-      for (; i < items.size(); ++i) {
-        Component* c = items[i];
-        if (c && c->started_) call(c);
+      for (; k < runs; ++k) {
+        const PhaseRun& r = l.runs[k];
+        if (r.step) {
+          r.step(items, i, r.end);
+          continue;
+        }
+        for (; i < r.end; ++i) {
+          Component* c = items[i];
+          if (c && c->started_) call(c);
+        }
       }
     } catch (const std::exception& ex) {
       reportStepError(items[i], step, ex.what());

@@ -10,18 +10,14 @@ namespace rl {
 
 using detail::collectDepthFirst;
 
-namespace {
-// Which phases a component takes part in, from its class; bit 7 marks the answer as known. A class
-// the registry does not know exactly is visited in every phase.
-uint8_t phasesOf(const Component& c) {
-  const ClassInfo* ci = registry::byType(typeid(c));
-  return uint8_t(0x80 | (ci ? ci->phases : 0x7));
-}
-}  // namespace
-
 void Engine::enableComponent(Component* c) {
   c->enabledState_ = true;
-  if (!c->phases_) c->phases_ = phasesOf(*c);
+  if (!c->phases_) {
+    // Which phases it takes part in, from its class; bit 7 marks the answer as known. A class the
+    // registry does not know exactly is visited in every phase.
+    c->class_ = registry::byType(typeid(*c));
+    c->phases_ = uint8_t(0x80 | (c->class_ ? c->class_->phases : 0x7));
+  }
   for (int p = 0; p < kPhases; ++p)
     if (c->phases_ & (1 << p)) phases_[p].incoming.push_back(c);
   if (!c->started_ && !c->startPending_) {

@@ -233,6 +233,7 @@ class Component : public Object {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
   bool destroyed() const { return destroyed_; }
+  bool hasStarted() const { return started_; }  // its start has run
   Engine& engine() const;
 
   // ---- lifecycle, called by the engine
@@ -275,7 +276,6 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledState_ = false;  // onEnable ran and onDisable has not since
-  bool started_ = false;
   bool startPending_ = false;
   bool destroyed_ = false;
   bool dying_ = false;                // onDestroy delivered or under way
@@ -284,7 +284,10 @@ class Component : public Object {
   uint32_t invokeList_ = UINT32_MAX;  // the delayed calls hosted here, linked through their slots
   detail::RoutineSlot* routineList_ = nullptr;  // the routines hosted here, linked through their slots
   int phaseIndex_[3] = {-1, -1, -1};            // slots in the engine's phase lists
-  uint8_t phases_ = 0;  // which frame phases the class overrides; set when it joins the engine
+  uint8_t phases_ = 0;                // which frame phases the class overrides; set when it joins the engine
+  const ClassInfo* class_ = nullptr;  // its exact class, when registered; set with phases_
+  // Last, beside the fields of the class itself: the frame's steps read it for each component.
+  bool started_ = false;
 };
 
 }  // namespace rl

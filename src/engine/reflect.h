@@ -66,6 +66,11 @@ struct ClassInfo {
   // For components: which of the every-frame, late and physics steps the class overrides (bits 0,
   // 1, 2), so the engine visits a component only in the phases it takes part in.
   uint8_t phases = 0x7;
+  // For components: the every-frame, late and physics steps of a run of components of exactly this
+  // class, called directly rather than through the virtual table, from items[i] up to end (null or
+  // not yet started entries skipped). i stays at a component that throws. Null: call it virtually.
+  using StepRun = void (*)(Component* const* items, size_t& i, size_t end);
+  StepRun steps[3] = {nullptr, nullptr, nullptr};
 
   bool isA(const ClassInfo& other) const;
   const FieldInfo* field(std::string_view n) const;  // searches bases too
@@ -310,6 +315,39 @@ constexpr uint8_t phasesOf() {
   }
   return m;
 }
+
+// One loop over a run of components of exactly class T, its step called by name, not through the
+// virtual table, so the compiler may inline it.
+template <class T, int P>
+void stepRun(Component* const* items, size_t& i, size_t end) {
+  for (; i < end; ++i) {
+    T* t = static_cast<T*>(items[i]);
+    if (!t || !t->hasStarted()) continue;
+    if constexpr (P == 0)
+      t->T::update();
+    else if constexpr (P == 1)
+      t->T::lateUpdate();
+    else
+      t->T::fixedUpdate();
+  }
+}
+// The step's run for T, or none when T cannot be called that way (an abstract class, or a step it
+// hides from outside): the engine then calls each component virtually.
+template <class T, int P>
+constexpr ClassInfo::StepRun stepRunOf() {
+  if constexpr (std::is_abstract_v<T> || !std::is_base_of_v<Component, T>) {
+    return nullptr;
+  } else if constexpr (P == 0) {
+    if constexpr (requires(T & t) { t.T::update(); }) return &stepRun<T, 0>;
+    return nullptr;
+  } else if constexpr (P == 1) {
+    if constexpr (requires(T & t) { t.T::lateUpdate(); }) return &stepRun<T, 1>;
+    return nullptr;
+  } else {
+    if constexpr (requires(T & t) { t.T::fixedUpdate(); }) return &stepRun<T, 2>;
+    return nullptr;
+  }
+}
 }  // namespace detail
 
 template <class T, class Base = void>
@@ -319,6 +357,9 @@ class Reflect {
     ci_.name = std::move(name);
     ci_.type = typeid(T);
     ci_.phases = detail::phasesOf<T>();
+    ci_.steps[0] = detail::stepRunOf<T, 0>();
+    ci_.steps[1] = detail::stepRunOf<T, 1>();
+    ci_.steps[2] = detail::stepRunOf<T, 2>();
     if constexpr (!std::is_void_v<Base>) ci_.base = &registry::ofType(typeid(Base));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       ci_.factory = [] { return std::unique_ptr<Object>(new T()); };

@@ -5,6 +5,7 @@
 // due in a frame resume in the order they were started, whichever list they come from, and a
 // routine resumed in a frame is not resumed again in it.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/engine.h"
@@ -142,8 +143,21 @@ void Engine::schedule(RoutineSlot& s) {
   s.polledId = 0;  // its entry in the polled list, if any, is dropped at the end of the phase
   s.waitId = nextWaitId_++;
   const bool game = w.type == Wait::Type::GameSeconds;
-  s.target = (game ? time.gameTime : time.realTime) + w.amount;
+  double amount = w.amount;
+  if (std::isnan(amount)) {
+    // Not a number would never compare as due: the wait is taken as none, and said.
+    platform.log.error(
+        (s.name.empty() ? std::string("A routine") : "Routine '" + s.name + "'") + " on '" +
+        (s.hostRaw && s.hostRaw->gameObject() ? s.hostRaw->gameObject()->name() : std::string("?")) +
+        "' waited for a number of seconds that is not a number: it goes on at the next frame");
+    amount = 0;
+  }
+  s.target = (game ? time.gameTime : time.realTime) + amount;
   (game ? gameWaits_ : realWaits_).push({s.target, s.seq, s.index, s.waitId});
+}
+
+bool Engine::waitValid(const DueEntry& d) const {
+  return routinePool_[d.slot]->waitId == d.id;
 }
 
 void Engine::endRoutine(RoutineSlot& s) {
@@ -152,8 +166,8 @@ void Engine::endRoutine(RoutineSlot& s) {
     --liveRoutines_;
   }
   if (s.waitId != 0) {
-    ++(s.wait == Wait::Type::GameSeconds ? gameWaits_ : realWaits_).stale;
     s.waitId = 0;
+    (s.wait == Wait::Type::GameSeconds ? gameWaits_ : realWaits_).markStale(waitValid_);
   }
   s.polledId = 0;
   if (!s.ending) {
@@ -259,17 +273,8 @@ void Engine::runRoutines() {
   }
   // The timed waits due now, in start order. A game-time wait never resumes at time scale 0.
   dueBatch_.clear();
-  DueEntry e;
-  auto take = [&](DueQueue& q, double now) {
-    while (q.popDue(now, &e)) {
-      if (routinePool_[e.slot]->waitId == e.id)
-        dueBatch_.push_back(e);
-      else if (q.stale > 0)
-        --q.stale;
-    }
-  };
-  if (frameScale_ > 0) take(gameWaits_, time.gameTime);
-  take(realWaits_, time.realTime);
+  if (frameScale_ > 0) gameWaits_.takeDue(time.gameTime, kTimeEps, waitValid_, dueBatch_);
+  realWaits_.takeDue(time.realTime, kTimeEps, waitValid_, dueBatch_);
   if (dueBatch_.size() > 1)
     std::sort(dueBatch_.begin(), dueBatch_.end(), [](auto& a, auto& b) { return bySeq(a, b); });
 
@@ -304,9 +309,6 @@ void Engine::runRoutines() {
   }
 
   freeEndedRoutines();
-  auto validWait = [this](const DueEntry& d) { return routinePool_[d.slot]->waitId == d.id; };
-  gameWaits_.sweep(validWait);
-  realWaits_.sweep(validWait);
 }
 
 void Engine::stopRoutines(Component* host, std::string_view name, bool all) {
