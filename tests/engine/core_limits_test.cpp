@@ -38,8 +38,21 @@ class FrameEnds : public EngineModule {
   int ends = 0;
 };
 
+// Writes its every-frame step to the journal: a second registered class beside the probe.
+class Tally : public Component {
+ public:
+  std::string label;
+  void update() override { journal().push_back(label + ":update"); }
+};
+// The same, of a class the registry does not know: stepped through the virtual table.
+class Loose : public Component {
+ public:
+  void update() override { journal().push_back("loose:update"); }
+};
+
 const bool registered = [] {
   Reflect<StepCounter, Component>("CoreStepCounter");
+  Reflect<Tally, Component>("CoreTally");
   return true;
 }();
 
@@ -59,6 +72,40 @@ class CoreLimits : public CoreTest {
   size_t errors() const { return e.platform.log.count(LogEntry::Error); }
   GameObject* host = nullptr;
 };
+
+TEST_F(CoreLimits, StepsRunInSceneOrderAcrossClassesAndGoOnPastAThrow) {
+  e.destroy(host);
+  e.destroy(e.find("Other"));
+  frames(1);
+  auto probeOn = [this](const char* label) {
+    Probe* p = e.create(label)->add<Probe>();
+    p->label = label;
+    return p;
+  };
+  auto tally = [this](const char* label) { e.create(label)->add<Tally>()->label = label; };
+  probeOn("p1");
+  tally("t1");
+  Probe* p2 = probeOn("p2");
+  probeOn("p3");
+  e.create("loose")->add<Loose>();
+  probeOn("p4");
+  tally("t2");
+  tally("t3");
+  frames(1);
+  takeJournal();
+  p2->hooks["update"] = [](Probe&) { throw std::runtime_error("mid-run"); };
+  const size_t before = errors();
+  frames(1);
+  EXPECT_EQ(takeJournal(),
+            "p1:update t1:update p2:update p3:update loose:update p4:update t2:update t3:update");
+  EXPECT_EQ(errors(), before + 1);
+  EXPECT_TRUE(e.platform.log.contains("CoreProbe on 'p2' threw in update: mid-run"));
+  // A step that disables a later one of the same run: that one is skipped in this very frame.
+  p2->hooks["update"] = [this](Probe&) { probe(e.find("p3"), "p3")->setEnabled(false); };
+  frames(1);
+  EXPECT_EQ(takeJournal(),
+            "p1:update t1:update p2:update p3:disable loose:update p4:update t2:update t3:update");
+}
 
 TEST_F(CoreLimits, SetParentOntoItsOwnSubtreeIsRefused) {
   GameObject* child = host->child(0);
