@@ -3,7 +3,7 @@
 # is missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-      libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev python3
+      libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev libbullet-dev python3
       clang libclang-rt-dev
       libcpp-httplib-dev chromium nodejs)
 missing=()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,8 +124,8 @@ TEST_P(PhysicsRest, FallsOntoAStaticBoxAndRestsOnIt) {
   EXPECT_FALSE(rb->grounded());
   EXPECT_LT(rb->velocity.y, 0);
   steps(400);
-  EXPECT_NEAR(rb->gameObject()->position().y, p.restY, 1e-3f);
-  EXPECT_NEAR(rb->velocity.y, 0, 1e-6f);
+  EXPECT_NEAR(rb->gameObject()->position().y, p.restY, 5e-3f);
+  EXPECT_NEAR(rb->velocity.y, 0, 1e-3f);
   EXPECT_TRUE(rb->grounded());
   if (p.wheels) {
     EXPECT_TRUE(wheelsGrounded(rb));
@@ -132,15 +134,15 @@ TEST_P(PhysicsRest, FallsOntoAStaticBoxAndRestsOnIt) {
 
 TEST_P(PhysicsRest, RidingOffTheEdgeFalls) {
   const RestCase& p = GetParam();
-  floor(5, p.floorThickness);  // ends at x = 5
+  floor(5, p.floorThickness)->get<BoxCollider>()->friction = 0;  // ends at z = 5; ice, so a box slides
   Rigidbody* rb = make({0, p.restY + 0.05f, 0});
-  steps(20);
-  rb->velocity = {4, 0, 0};
-  steps(30);  // x = 2.4: still over the floor
-  EXPECT_NEAR(rb->gameObject()->position().y, p.restY, 1e-3f);
+  steps(50);
+  rb->velocity = {0, 0, 4};  // along the wheels' heading: they roll
+  steps(30);                 // z = 2.4: still over the floor
+  EXPECT_NEAR(rb->gameObject()->position().y, p.restY, 5e-3f);
   EXPECT_TRUE(rb->grounded());
-  steps(70);  // x = 8
-  EXPECT_GT(rb->gameObject()->position().x, 7.f);
+  steps(70);  // z = 8
+  EXPECT_GT(rb->gameObject()->position().z, 7.f);
   EXPECT_LT(rb->gameObject()->position().y, p.restY - 1.f);
   EXPECT_LT(rb->velocity.y, -3.f);
   EXPECT_FALSE(rb->grounded());
@@ -151,11 +153,12 @@ TEST_P(PhysicsRest, RidingOffTheEdgeFalls) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsRest,
                          ::testing::Values(RestCase{"Box", false, 5, 1, 0.5f},
-                                           // wheel centres rest radius + suspension (0.7) above the top
-                                           RestCase{"Wheels", true, 5, 1, 1.f},
+                                           // the springs rest half pushed in: wheel centres radius +
+                                           // half the travel (0.55) above the top
+                                           RestCase{"Wheels", true, 5, 1, 0.85f},
                                            // 60 m/s at the plate: far more than its thickness per step
                                            RestCase{"BoxFastOntoThinPlate", false, 200, 0.1f, 0.5f},
-                                           RestCase{"WheelsFastOntoThinPlate", true, 200, 0.1f, 1.f}),
+                                           RestCase{"WheelsFastOntoThinPlate", true, 200, 0.1f, 0.85f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ForceCase {
@@ -286,11 +289,17 @@ TEST_F(Physics, DynamicBodiesMeetingPushApartAndBothReportTheCollision) {
   rocket->velocity = {10, 0, 0};
   steps(50);
   EXPECT_GT(hit->gameObject()->position().x, 5.5f);  // shoved along
-  EXPECT_GE(hit->gameObject()->position().x - rocket->gameObject()->position().x, 1.f - 1e-3f);
-  EXPECT_EQ(rocketLog->events, Strings{"collision:Parked"});
-  EXPECT_EQ(parkedLog->events, Strings{"collision:Rocket"});
-  ASSERT_EQ(rocketLog->collisions.size(), 1u);
-  EXPECT_LT(rocketLog->collisions[0].relativeVelocity.x, -5.f);  // the other came at it
+  EXPECT_GE(hit->gameObject()->position().x - rocket->gameObject()->position().x, 1.f - 1e-2f);
+  // Each hears the other once; a crate knocked off its feet may land on the floor again as well.
+  auto named = [](const Recorder* r, const std::string& what) {
+    return std::count(r->events.begin(), r->events.end(), what);
+  };
+  EXPECT_EQ(named(rocketLog, "collision:Parked"), 1);
+  EXPECT_EQ(named(parkedLog, "collision:Rocket"), 1);
+  auto toParked = std::find_if(rocketLog->collisions.begin(), rocketLog->collisions.end(),
+                               [](const Collision& c) { return c.gameObject->name() == "Parked"; });
+  ASSERT_NE(toParked, rocketLog->collisions.end());
+  EXPECT_LT(toParked->relativeVelocity.x, -5.f);  // the other came at it
 }
 
 // ---------------------------------------------------------------------------------- collisions
@@ -703,15 +712,93 @@ TEST_P(PhysicsBadContent, IsReportedWithTheObjectAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsBadContent,
     ::testing::Values(BadCase{"ZeroMass", [](GameObject* g) { g->add<Rigidbody>()->mass = 0; },
-                              "mass must be positive"},
-                      BadCase{"NegativeSize",
-                              [](GameObject* g) {
-                                g->add<BoxCollider>()->size = {1, -1, 1};
-                              },
-                              "size must not be negative"},
+                              "mass must be a positive number"},
+                      BadCase{"NegativeMass", [](GameObject* g) { g->add<Rigidbody>()->mass = -3; },
+                              "mass must be a positive number"},
+                      BadCase{"NegativeSize", [](GameObject* g) { g->add<BoxCollider>()->size = {1, -1, 1}; },
+                              "size must be above zero on every axis"},
+                      BadCase{"FlatBox", [](GameObject* g) { g->add<BoxCollider>()->size = {1, 0, 1}; },
+                              "size must be above zero on every axis"},
+                      BadCase{"NaNSize", [](GameObject* g) { g->add<BoxCollider>()->size = {1, NAN, 1}; },
+                              "center and size must be finite numbers"},
                       BadCase{"NegativeRadius", [](GameObject* g) { g->add<SphereCollider>()->radius = -1; },
-                              "radius must not be negative"}),
+                              "radius must be above zero"},
+                      BadCase{"ZeroWheel", [](GameObject* g) { g->add<WheelCollider>()->radius = 0; },
+                              "radius must be above zero"},
+                      BadCase{"ShortTerrain",
+                              [](GameObject* g) {
+                                auto* t = g->add<TerrainCollider>();
+                                t->columns = t->rows = 3;
+                                t->heights = {0, 1};
+                              },
+                              "heights must hold columns x rows samples"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct NonFiniteCase {
+  const char* name;
+  std::function<void(Rigidbody*)> spoil;
+  const char* message;
+};
+
+class PhysicsNonFinite : public Physics, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+// A value that is not a number never reaches the world: it is logged once with the object and the
+// field, the body goes on from a sound state, and its neighbours are untouched.
+TEST_P(PhysicsNonFinite, IsLoggedOnceAndNeverSpreads) {
+  floor();
+  Rigidbody* rb = cube("Crate", {0, 2, 0});
+  Rigidbody* other = cube("Other", {3, 2, 0});
+  steps(2);
+  GetParam().spoil(rb);
+  steps(3);
+  GetParam().spoil(rb);
+  steps(100);
+  EXPECT_TRUE(e.platform.log.contains(GetParam().message)) << GetParam().message;
+  EXPECT_TRUE(e.platform.log.contains("'Crate'"));
+  size_t count = 0;
+  for (const auto& line : e.platform.log.entries()) count += line.text.find(GetParam().message) != std::string::npos;
+  EXPECT_EQ(count, 1u);
+  for (Rigidbody* b : {rb, other}) {
+    const glm::vec3 p = b->gameObject()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(b->velocity.x) && std::isfinite(b->velocity.y) && std::isfinite(b->velocity.z));
+    EXPECT_NEAR(p.y, 0.5f, 5e-3f);  // both came to rest on the floor
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsNonFinite,
+    ::testing::Values(NonFiniteCase{"Velocity", [](Rigidbody* rb) { rb->velocity = {NAN, 0, 0}; },
+                                    "velocity must be finite numbers"},
+                      NonFiniteCase{"Force", [](Rigidbody* rb) { rb->addForce({0, INFINITY, 0}); },
+                                    "forces added must be finite numbers"},
+                      NonFiniteCase{"Torque", [](Rigidbody* rb) { rb->addTorque({NAN, 0, 0}); },
+                                    "torques added must be finite numbers"},
+                      NonFiniteCase{"Position",
+                                    [](Rigidbody* rb) { rb->gameObject()->setPosition({0, NAN, 0}); },
+                                    "position and rotation must be finite numbers"},
+                      NonFiniteCase{"MovePosition", [](Rigidbody* rb) { rb->movePosition({INFINITY, 0, 0}); },
+                                    "movePosition / moveRotation must be finite numbers"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A body that falls out of the world is told once and no longer simulated; put back, it goes on.
+TEST_F(Physics, ABodyBelowTheWorldIsReportedOnceAndParked) {
+  floor();
+  Rigidbody* rb = cube("Stray", {30, 2, 0});  // beside the floor: nothing beneath
+  steps(400);
+  const float y = rb->gameObject()->position().y;
+  EXPECT_LT(y, -100.f);
+  EXPECT_TRUE(e.platform.log.contains("fell below the world"));
+  steps(100);
+  EXPECT_EQ(rb->gameObject()->position().y, y);  // no longer falling
+  EXPECT_EQ(rb->velocity, glm::vec3(0));
+  size_t count = 0;
+  for (const auto& line : e.platform.log.entries()) count += line.text.find("fell below the world") != std::string::npos;
+  EXPECT_EQ(count, 1u);
+  rb->gameObject()->setPosition({0, 2, 0});  // a respawn
+  steps(100);
+  EXPECT_NEAR(rb->gameObject()->position().y, 0.5f, 5e-3f);
+}
 
 // The same scene run twice from scratch gives the same bodies and the same events, bit for bit.
 TEST(PhysicsDeterminism, SameInputsSameResults) {

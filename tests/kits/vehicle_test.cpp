@@ -36,15 +36,32 @@ class VehicleTest : public ::testing::Test {
     }
   }
 
-  VehicleController* makeVehicle(glm::vec3 pos = {0, 0.6f, 0}, float yawDeg = 0) {
+  // The content's ground vehicle: a 240 kg body on four sprung wheels.
+  static void build(GameObject* v, float mass = 240) {
+    auto* rb = v->add<Rigidbody>();
+    rb->mass = mass;
+    rb->angularDrag = 0.5f;
+    auto* box = v->add<BoxCollider>();
+    box->center = {0, 0.15f, 0};
+    box->size = {1.4f, 0.8f, 2.2f};
+    for (glm::vec3 at : {glm::vec3(-0.7f, -0.3f, 0.8f), glm::vec3(0.7f, -0.3f, 0.8f), glm::vec3(-0.7f, -0.3f, -0.8f),
+                         glm::vec3(0.7f, -0.3f, -0.8f)}) {
+      GameObject* w = rl::engine().create("Wheel", v);
+      w->localPosition = at;
+      auto* wc = w->add<WheelCollider>();
+      wc->radius = 0.35f;
+      wc->suspensionDistance = 0.2f;
+    }
+  }
+  VehicleController* makeVehicle(glm::vec3 pos = {0, 0.8f, 0}, float yawDeg = 0) {
     auto* v = e.create("Quad");
     v->tag = "Player";
     v->setPosition(pos);
     v->setEulerAngles({0, yawDeg, 0});
-    body = v->add<Rigidbody>();
-    v->add<BoxCollider>()->size = {1.4f, 1, 2.4f};
+    build(v);
+    body = v->get<Rigidbody>();
     auto* c = v->add<VehicleController>();
-    e.frames(30);  // settle on the ground
+    e.frames(60);  // settle on the ground
     return c;
   }
 
@@ -82,7 +99,8 @@ TEST_P(VehicleCapTest, GasAcceleratesAlongForwardUpToTheCap) {
   hold(ButtonRole::Gas, true);
   run(1);
   const float after1s = c->currentSpeedKmh();
-  EXPECT_NEAR(after1s, std::min(p.expectKmh, c->acceleration * kKmh), 1.0f);
+  // The tyres pull it away a little short of the full acceleration.
+  EXPECT_NEAR(after1s, std::min(p.expectKmh, c->acceleration * kKmh), 3.0f);
   run(10);
   EXPECT_NEAR(c->currentSpeedKmh(), p.expectKmh, 0.5f);
   EXPECT_GT(pos(c).z - start.z, 50.f);
@@ -97,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Caps, VehicleCapTest,
                                            CapCase{60, 120, 1, 120}));  // free ride ignores the level value
 
 TEST_F(VehicleTest, GasDrivesAlongTheVehiclesOwnHeading) {
-  VehicleController* c = makeVehicle({0, 0.6f, 0}, 90);  // facing +x
+  VehicleController* c = makeVehicle({0, 0.8f, 0}, 90);  // facing +x
   const glm::vec3 start = pos(c);
   hold(ButtonRole::Gas, true);
   run(2);
@@ -108,14 +126,14 @@ TEST_F(VehicleTest, GasDrivesAlongTheVehiclesOwnHeading) {
 TEST_F(VehicleTest, SteeringTurnsAboutTheUpAxis) {
   for (auto [role, sign] : {std::pair{ButtonRole::Right, 1.f}, std::pair{ButtonRole::Left, -1.f}}) {
     SCOPED_TRACE(int(role));
-    VehicleController* c = makeVehicle({sign * 10, 0.6f, 0});
+    VehicleController* c = makeVehicle({sign * 10, 0.8f, 0});
     hold(ButtonRole::Gas, true);
     run(1);
     hold(role, true);
     run(1);
     const glm::vec3 f = c->gameObject()->forward();
     EXPECT_GT(sign * f.x, 0.3f);
-    EXPECT_NEAR(f.y, 0.f, 1e-3f);
+    EXPECT_NEAR(f.y, 0.f, 0.05f);  // leaning a little on its springs
     // It moves where it now points: no sideways slide.
     const glm::vec3 v = glm::normalize(glm::vec3(body->velocity.x, 0, body->velocity.z));
     EXPECT_GT(glm::dot(v, glm::normalize(glm::vec3(f.x, 0, f.z))), 0.99f);
@@ -142,8 +160,8 @@ TEST_F(VehicleTest, BrakeStopsThenBacksUpSlowly) {
   auto along = [&] { return glm::dot(body->velocity, c->gameObject()->forward()); };
   EXPECT_GT(along(), 15.f);
   run(0.9f);
-  EXPECT_GT(along(), 0.f);  // braking is twice as hard as the gas pulls: 16 m/s take a second
-  run(0.2f);
+  EXPECT_GT(along(), 0.f);  // the tyres brake at about 1 g: 16 m/s take over a second and a half
+  run(1.1f);
   EXPECT_LE(along(), 0.f);
   run(8);
   EXPECT_NEAR(along(), -20.f / kKmh, 0.01f);
@@ -155,7 +173,7 @@ TEST_F(VehicleTest, HandbrakeStopsHardAndHolds) {
   run(3);
   hold(ButtonRole::Gas, false);
   hold(ButtonRole::Handbrake, true);
-  run(1);
+  run(3);  // all the grip the tyres have: from 24 m/s in under three seconds
   EXPECT_LT(c->currentSpeedKmh(), 0.1f);
   run(2);
   EXPECT_LT(c->currentSpeedKmh(), 0.1f);
@@ -224,9 +242,9 @@ TEST_F(VehicleTest, KeyboardModeDrivesWithKeysAndIgnoresButtons) {
 }
 
 TEST_F(VehicleTest, EnabledPlayerVehicleBecomesTheActiveOne) {
-  VehicleController* a = makeVehicle({-10, 0.6f, 0});
+  VehicleController* a = makeVehicle({-10, 0.8f, 0});
   EXPECT_EQ(manager->activePlayerVehicle.get(), a);
-  VehicleController* b = makeVehicle({10, 0.6f, 0});
+  VehicleController* b = makeVehicle({10, 0.8f, 0});
   EXPECT_EQ(manager->activePlayerVehicle.get(), b);
   a->gameObject()->setActive(false);
   a->gameObject()->setActive(true);
@@ -234,12 +252,11 @@ TEST_F(VehicleTest, EnabledPlayerVehicleBecomesTheActiveOne) {
 }
 
 TEST_F(VehicleTest, OnlyPlayerVehiclesTakeThePlayersInput) {
-  VehicleController* player = makeVehicle({-10, 0.6f, 0});
+  VehicleController* player = makeVehicle({-10, 0.8f, 0});
   auto* other = e.create("Parked");
   other->setActive(false);  // configured before it comes alive, as content is
-  other->setPosition({10, 0.6f, 0});
-  other->add<Rigidbody>();
-  other->add<BoxCollider>()->size = {1.4f, 1, 2.4f};
+  other->setPosition({10, 0.8f, 0});
+  build(other);
   auto* parked = other->add<VehicleController>();
   parked->isPlayer = false;
   other->setActive(true);

@@ -15,16 +15,14 @@ namespace rl::kits {
 namespace {
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kReverseKmh = 20;    // braking from a standstill backs up, slowly
-constexpr float kCoastDecel = 1.f;   // m/s^2 lost per second with no pedal
+constexpr float kCoastDecel = 1.f;   // m/s^2 lost with no pedal, and easing down past the top speed
 constexpr float kBrakeFactor = 2.f;  // brake decelerates this many times harder than the gas pulls
 constexpr float kHandbrakeFactor = 3.f;
-constexpr float kFullSteerBelowMs = 3.f;  // a crawling vehicle turns less; a standing one not at all
 constexpr float kWheelSteerDeg = 30.f;
-constexpr float kWheelTorque = 400.f;
-
-float approach(float v, float target, float step) {
-  return v < target ? std::min(target, v + step) : std::max(target, v - step);
-}
+constexpr float kStandingMs = 0.5f;  // below this the brake pedal reverses instead of braking
+constexpr float kAirSpinMax = 6.f;   // radians per second a lean spins the vehicle up to
+constexpr float kAirRollDamp = 2.f;  // per second: the air takes the roll out of a jump, not the pitch
+constexpr float kOverturnSeconds = 0.5f;
 
 bool pressed(const VehicleManager* m, ButtonRole r) {
   const VehicleButton* b = m ? m->button(r) : nullptr;
@@ -56,7 +54,9 @@ float VehicleController::topSpeedKmh(bool boosting) const {
   // (nitro) is not held back.
   const bool capped = speed > 0 && !freeRide_ && maxspeed <= ownMaxspeed_;
   float top = capped ? std::min(maxspeed, speed) : maxspeed;
-  if (boosting) {
+  // The boost multiplies the vehicle's own top speed; a top speed already raised (nitro) is the
+  // speed it means, and the boost does not multiply it again.
+  if (boosting && maxspeed <= ownMaxspeed_) {
     const VehicleManager* m = VehicleManager::instance.get();
     const VehicleSettings* s = m ? m->settings.get() : nullptr;
     top *= s ? s->boostMultiplier : VehicleSettings{}.boostMultiplier;
@@ -100,65 +100,110 @@ void VehicleController::onEnable() {
   }
 }
 
-bool VehicleController::onGround(const rl::Rigidbody& rb) const {
-  if (rb.grounded()) return true;
-  bool any = false;
-  forEachWheel(gameObject(), [&](rl::WheelCollider* w) { any = any || w->isGrounded(); });
-  return any;
+void VehicleController::onDisable() {
+  overturnedFor_ = 0;
+  forEachWheel(gameObject(), [](rl::WheelCollider* w) { w->motorTorque = w->brakeTorque = w->steerAngle = 0; });
 }
 
-void VehicleController::showWheels(const Controls& c) {
+bool VehicleController::onGround(const rl::Rigidbody& rb) const {
+  bool any = false;
+  int wheels = 0;
+  forEachWheel(gameObject(), [&](rl::WheelCollider* w) {
+    ++wheels;
+    any = any || w->isGrounded();
+  });
+  return wheels > 0 ? any : rb.grounded();
+}
+
+// The pedals become torques on every wheel and the steer an angle of the front ones (the wheels
+// ahead of the body's origin). A vehicle without wheels is pushed along its heading instead.
+void VehicleController::driveWheels(const Controls& c, rl::Rigidbody& rb, float along, bool ground) {
+  const float dt = engine().time.fixedDeltaTime;
+  const float mass = rb.mass > 0 ? rb.mass : 1.f;
+  const float top = topSpeedKmh(c.boost) / kKmhPerMs;
+  float drive = 0, brake = 0;  // newtons over the whole vehicle
+  if (c.handbrake) {
+    brake = kHandbrakeFactor * acceleration * mass;
+  } else if (c.brake > 0) {
+    if (along > kStandingMs)
+      brake = kBrakeFactor * acceleration * mass * c.brake;
+    else if (along > -kReverseKmh / kKmhPerMs)
+      drive = -std::min(0.5f * acceleration, (along + kReverseKmh / kKmhPerMs) / dt) * mass * c.brake;
+  } else if (c.gas > 0) {
+    // Up to the top speed and no further; past it (a boost ended, a slower level value) it eases down.
+    if (along < top)
+      drive = std::min(acceleration * c.gas, (top - along) / dt) * mass;
+    else
+      brake = std::min(kCoastDecel, (along - top) / dt) * mass;
+  } else {
+    brake = std::min(kCoastDecel, std::abs(along) / dt) * mass;
+  }
+  int n = 0;
+  forEachWheel(gameObject(), [&](rl::WheelCollider*) { ++n; });
+  if (n == 0) {
+    if (!ground) return;
+    glm::vec3 fwd = gameObject()->forward();
+    const float push = drive - (along > 0 ? brake : along < 0 ? -brake : 0.f);
+    rb.addForce(fwd * push, rl::ForceMode::Force);
+    return;
+  }
   forEachWheel(gameObject(), [&](rl::WheelCollider* w) {
     const bool front = w->gameObject()->localPosition.z > 0;
     w->steerAngle = front ? c.steer * kWheelSteerDeg : 0.f;
-    w->motorTorque = c.gas * kWheelTorque;
-    w->brakeTorque = (c.brake > 0 || c.handbrake) ? kWheelTorque : 0.f;
+    w->motorTorque = drive / float(n) * w->radius;
+    w->brakeTorque = brake / float(n) * w->radius;
   });
+}
+
+// The arcade part: a yaw rate held to steerRate on the ground; a lean and a roll settling in the air.
+void VehicleController::assist(const Controls& c, rl::Rigidbody& rb, bool ground) {
+  GameObject* go = gameObject();
+  const float dt = engine().time.fixedDeltaTime;
+  glm::vec3 w = rb.angularVelocity;
+  if (ground) {
+    const glm::vec3 up = go->up();
+    const float yaw = glm::dot(w, up);
+    const float most = glm::radians(std::max(0.f, steerRate));
+    if (std::abs(yaw) > most) w -= up * (yaw - std::clamp(yaw, -most, most));
+  } else {
+    const glm::vec3 right = go->right();
+    const glm::vec3 fwd = go->forward();
+    float pitch = glm::dot(w, right);
+    if (c.steer != 0) {
+      const float spun = std::clamp(pitch + c.steer * airLean * dt, -kAirSpinMax, kAirSpinMax);
+      w += right * (spun - pitch);
+      pitch = spun;
+    }
+    const float roll = glm::dot(w, fwd);
+    w -= fwd * (roll * std::min(1.f, kAirRollDamp * dt));
+  }
+  rb.angularVelocity = w;
+}
+
+// Lying on its roof or side against the ground for a moment is a fall.
+void VehicleController::watchUpright(rl::Rigidbody& rb) {
+  const float dt = engine().time.fixedDeltaTime;
+  const bool lying = rb.grounded() && gameObject()->up().y < std::cos(glm::radians(uprightLimit));
+  overturnedFor_ = lying ? overturnedFor_ + dt : 0.f;
+  if (overturnedFor_ < kOverturnSeconds) return;
+  overturnedFor_ = 0;
+  if (!isPlayer) return;
+  VehicleManager* m = VehicleManager::instance.get();
+  if (m && m->overturned)
+    m->overturned(*this);
+  else if (m && m->activePlayerVehicle.get() == this)
+    m->resetVehicle();
 }
 
 void VehicleController::fixedUpdate() {
   rl::Rigidbody* rb = body();
   if (!rb || rb->isKinematic) return;  // a kinematic body is being moved by someone else
   const Controls c = controls();
-  showWheels(c);
-  // No grip in the air: the body flies on with what it had.
-  if (!onGround(*rb)) return;
-
-  GameObject* go = gameObject();
-  glm::vec3 fwd = go->forward();
-  fwd.y = 0;
-  if (glm::length(fwd) < 1e-4f) return;  // standing on its nose: nothing to push along
-  fwd = glm::normalize(fwd);
-
-  const float dt = engine().time.fixedDeltaTime;
-  const float top = topSpeedKmh(c.boost) / kKmhPerMs;
-  float v = glm::dot(glm::vec3(rb->velocity.x, 0, rb->velocity.z), fwd);
-
-  if (c.handbrake) {
-    v = approach(v, 0, kHandbrakeFactor * acceleration * dt);
-  } else if (c.brake > 0) {
-    if (v > 0)
-      v = std::max(0.f, v - kBrakeFactor * acceleration * c.brake * dt);
-    else
-      v = std::max(-kReverseKmh / kKmhPerMs, v - 0.5f * acceleration * c.brake * dt);
-  } else if (c.gas > 0) {
-    // Past the cap (a boost ended, a slower level value) the vehicle eases down to it.
-    v = v < top ? std::min(top, v + acceleration * c.gas * dt) : std::max(top, v - kCoastDecel * dt);
-  } else {
-    v = approach(v, 0, kCoastDecel * dt);
-  }
-
-  if (c.steer != 0 && v != 0) {
-    const float grip = std::min(1.f, std::abs(v) / kFullSteerBelowMs);
-    const float yaw = steerRate * c.steer * grip * dt * (v < 0 ? -1.f : 1.f);
-    go->rotate(glm::vec3(0, yaw, 0));
-    fwd = go->forward();
-    fwd.y = 0;
-    fwd = glm::normalize(fwd);
-  }
-
-  // Full grip: the wheels carry the body along its heading; the vertical motion stays the world's.
-  rb->velocity = glm::vec3(fwd.x * v, rb->velocity.y, fwd.z * v);
+  const bool ground = onGround(*rb);
+  const float along = glm::dot(rb->velocity, gameObject()->forward());
+  driveWheels(c, *rb, along, ground);
+  assist(c, *rb, ground);
+  watchUpright(*rb);
 }
 
 namespace {
@@ -167,6 +212,8 @@ const auto reg = rl::Reflect<VehicleController, rl::Component>("VehicleControlle
                      .field("maxspeed", &VehicleController::maxspeed)
                      .field("acceleration", &VehicleController::acceleration)
                      .field("steerRate", &VehicleController::steerRate)
+                     .field("airLean", &VehicleController::airLean)
+                     .field("uprightLimit", &VehicleController::uprightLimit)
                      .field("isPlayer", &VehicleController::isPlayer)
                      .op("currentSpeedKmh", &VehicleController::currentSpeedKmh)
                      .op("topSpeedKmh", &VehicleController::topSpeedKmh);
