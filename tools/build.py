@@ -48,6 +48,46 @@ def copy_of(template_name, name=None, **keys):
 
 
 # ---------------------------------------------------------------------------------------------------
+# Ground shapes: what a level is ridden on
+
+
+def wedge(name, width, rise, run, position, material, thickness=0.6, components=(), **kw):
+    """A ramp rising `rise` over `run` along +z from `position` (the foot of its surface, on the ground):
+    one box tilted to the slope, its top face the riding surface, so a vehicle pitches up it and
+    leaves its top edge at the slope's angle."""
+    import math
+    if rise <= 0 or run <= 0 or width <= 0:
+        raise GeneratorError(f"wedge {name!r}: rise, run and width must be above zero")
+    angle = math.atan2(rise, run)
+    length = math.hypot(rise, run)
+    # The box's centre: the middle of the top face, moved half the thickness in along its normal.
+    nz, ny = -math.sin(angle), math.cos(angle)
+    x, y, z = position
+    centre = [x, round(y + rise / 2 - ny * thickness / 2, 4), round(z + run / 2 - nz * thickness / 2, 4)]
+    return obj(name, [comp("BoxCollider", size=[width, thickness, round(length, 4)]),
+                      comp("MeshRenderer", materials=[asset(material)]), *components],
+               position=centre, rotation=[round(-math.degrees(angle), 4), 0, 0], **kw)
+
+
+def strip(name, z_from, z_to, width, top=0.0, thickness=2.0, components=(), **kw):
+    """Flat ground from z_from to z_to whose top face is at `top`: two strips with space between them
+    make a gap to jump."""
+    if z_to <= z_from:
+        raise GeneratorError(f"strip {name!r}: it must end after it starts")
+    return obj(name, [comp("BoxCollider", size=[width, thickness, z_to - z_from]), *components],
+               position=[0, top - thickness / 2, (z_from + z_to) / 2], **kw)
+
+
+def terrain(name, columns, rows, spacing, heights, position, components=(), **kw):
+    """Hills: a grid of heights (row by row, `columns` per row) `spacing` apart, centred on `position`."""
+    if len(heights) != columns * rows:
+        raise GeneratorError(f"terrain {name!r}: {len(heights)} heights for {columns} x {rows}")
+    return obj(name, [comp("TerrainCollider", columns=columns, rows=rows, spacing=spacing,
+                           heights=[round(h, 3) for h in heights]), *components],
+               position=list(position), **kw)
+
+
+# ---------------------------------------------------------------------------------------------------
 # References and bindings
 
 

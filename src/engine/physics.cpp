@@ -163,6 +163,13 @@ void PhysicsWorld::untrack(Collider* c) {
 void PhysicsWorld::track(Rigidbody* b) {
   if (b->tracked_) return;
   b->tracked_ = true;
+  // A body back in the world after it left (its object hidden, it disabled) starts at rest, as a
+  // vehicle put back at a checkpoint must not carry on with the fall it was taken out of.
+  if (b->wasTracked_) {
+    b->velocity = b->angularVelocity = glm::vec3(0);
+    b->force_ = b->torque_ = b->deltaV_ = b->deltaW_ = b->torqueImpulse_ = b->torqueForce_ = glm::vec3(0);
+  }
+  b->wasTracked_ = true;
   b->slot_ = impl_->addBody(b);
 }
 
@@ -191,9 +198,9 @@ void PhysicsWorld::sceneUnloaded() {
   auto isLive = [&](uint64_t s) { return std::binary_search(live.begin(), live.end(), s); };
   for (auto it = m.contacts.begin(); it != m.contacts.end();)
     it = (isLive(it->first.first) && isLive(it->first.second)) ? std::next(it) : m.contacts.erase(it);
-  m.emitters.erase(std::remove_if(m.emitters.begin(), m.emitters.end(),
-                                  [](const Impl::Emitter& e) { return !e.system; }),
-                   m.emitters.end());
+  m.emitters.erase(
+      std::remove_if(m.emitters.begin(), m.emitters.end(), [](const Impl::Emitter& e) { return !e.system; }),
+      m.emitters.end());
   for (auto& em : m.emitters) {
     em.lastHit.reset();
     em.events.clear();
@@ -206,16 +213,16 @@ void PhysicsWorld::sceneUnloaded() {
 void PhysicsWorld::fixedStep(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& m = *impl_;
-  m.applyMoves();       // moves asked of bodies land first
-  m.syncBodies(dt);     // bodies' shapes, poses, velocities and forces into the world
-  m.releaseUnclaimed(); // colliders whose body went stand as static ground
-  m.sweepStatics();     // static colliders a script moved or resized
-  m.driveWheels(dt);    // suspension and tyres push the bodies
-  m.simulate(dt);       // Bullet's step: contacts found, solved, bodies moved
-  m.pullBodies();       // poses and velocities back onto the objects
-  m.collectTouches();   // the step's contacts and overlaps
-  m.buildEvents();      // enters, stays, exits, collisions
-  m.fireParticles();    // emitters' rays
+  m.applyMoves();        // moves asked of bodies land first
+  m.syncBodies(dt);      // bodies' shapes, poses, velocities and forces into the world
+  m.releaseUnclaimed();  // colliders whose body went stand as static ground
+  m.sweepStatics();      // static colliders a script moved or resized
+  m.driveWheels(dt);     // suspension and tyres push the bodies
+  m.simulate(dt);        // Bullet's step: contacts found, solved, bodies moved
+  m.pullBodies();        // poses and velocities back onto the objects
+  m.collectTouches();    // the step's contacts and overlaps
+  m.buildEvents();       // enters, stays, exits, collisions
+  m.fireParticles();     // emitters' rays
   for (const Impl::Pair& p : m.ended) m.sendExit(p, false);
   m.dispatch(m.events);
 }

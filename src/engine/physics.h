@@ -74,15 +74,16 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  glm::vec3 force_{0}, torque_{0};    // accelerations to spend over the next step
-  glm::vec3 deltaV_{0}, deltaW_{0};   // velocity changes for the start of the next step
-  glm::vec3 torqueImpulse_{0};        // angular impulses, turned through the inertia at the step
-  glm::vec3 torqueForce_{0};          // torques, likewise
+  glm::vec3 force_{0}, torque_{0};   // accelerations to spend over the next step
+  glm::vec3 deltaV_{0}, deltaW_{0};  // velocity changes for the start of the next step
+  glm::vec3 torqueImpulse_{0};       // angular impulses, turned through the inertia at the step
+  glm::vec3 torqueForce_{0};         // torques, likewise
   std::optional<glm::vec3> movePos_;
   std::optional<glm::quat> moveRot_;
   bool grounded_ = false;
   bool tracked_ = false;
-  int slot_ = -1;  // its slot in the world
+  bool wasTracked_ = false;  // it has been in the world before
+  int slot_ = -1;            // its slot in the world
 };
 
 class Collider : public Component {

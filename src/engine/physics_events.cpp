@@ -12,9 +12,9 @@ namespace rl {
 
 namespace {
 
-constexpr float kTouch = 0.01f;     // solids resting on each other keep touching across this gap
-constexpr float kUpright = 0.5f;    // a contact normal at least this upward holds a body up
-constexpr float kFarRay = 1e5f;     // a ray's reach when asked for more
+constexpr float kTouch = 0.01f;   // solids resting on each other keep touching across this gap
+constexpr float kUpright = 0.5f;  // a contact normal at least this upward holds a body up
+constexpr float kFarRay = 1e5f;   // a ray's reach when asked for more
 
 using Impl = PhysicsWorld::Impl;
 
@@ -24,8 +24,8 @@ const Impl::Tag* tagOf(const btCollisionObject* o) {
 
 // A pair's surface: the root of both frictions, the larger bounce, each from the very collider
 // (a compound's child) that touches.
-bool combineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                     int, int) {
+bool combineSurfaces(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                     const btCollisionObjectWrapper* w1, int, int) {
   // The shape carries its collider's surface (see buildShape); an object without one its own.
   auto surface = [](const btCollisionObjectWrapper* w, float& f, float& b) {
     const btCollisionShape* s = w->getCollisionShape();
@@ -50,7 +50,8 @@ class Filter : public btOverlapFilterCallback {
  public:
   explicit Filter(const Impl& m) : m_(m) {}
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
     return m_.mayMeet(static_cast<const btCollisionObject*>(a->m_clientObject),
                       static_cast<const btCollisionObject*>(b->m_clientObject));
@@ -147,8 +148,8 @@ std::optional<float> raySphere(glm::vec3 o, glm::vec3 d, float r, float maxT, gl
 }
 
 // A ray against one shape placed at t (world): the entry distance and normal.
-std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& t, glm::vec3 origin, glm::vec3 dir,
-                              float maxT, glm::vec3* normal) {
+std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& t, glm::vec3 origin,
+                              glm::vec3 dir, float maxT, glm::vec3* normal) {
   const btTransform inv = t.inverse();
   const glm::vec3 o = toGlm(inv * toBt(origin));
   const glm::vec3 d = toGlm(inv.getBasis() * toBt(dir));
@@ -168,8 +169,8 @@ std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& 
       probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
       probe.setWorldTransform(t);
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), toBt(origin)),
-                                      btTransform(btQuaternion::getIdentity(), toBt(origin + dir * maxT)), &probe,
-                                      shape, t, cb);
+                                      btTransform(btQuaternion::getIdentity(), toBt(origin + dir * maxT)),
+                                      &probe, shape, t, cb);
       if (!cb.hasHit()) return std::nullopt;
       const glm::vec3 wn = glm::normalize(toGlm(cb.m_hitNormalWorld));
       if (glm::dot(wn, dir) > 0) return std::nullopt;
@@ -185,14 +186,29 @@ std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& 
 
 }  // namespace
 
+// Bullet's memory comes from operator new like the rest of the engine's, so the allocation counts
+// of the benchmarks see it.
+static void* bulletAlloc(size_t n) {
+  return ::operator new(n);
+}
+static void bulletFree(void* p) {
+  ::operator delete(p);
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& w) : owner(w), engine(w.engine_) {
+  static const bool routed = [] {
+    btAlignedAllocSetCustom(bulletAlloc, bulletFree);
+    return true;
+  }();
+  (void)routed;
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   filter = std::make_unique<Filter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                    config.get());
   world->setGravity(btVector3(0, 0, 0));  // each body takes its own, or none
   world->setForceUpdateAllAabbs(false);   // static ground keeps its bounds until it moves
   gContactAddedCallback = combineSurfaces;
@@ -348,7 +364,8 @@ void PhysicsWorld::Impl::buildEvents() {
       hits.push_back(std::move(ev));
     }
   }
-  for (auto it = contacts.begin(); it != contacts.end();) it = it->second ? std::next(it) : contacts.erase(it);
+  for (auto it = contacts.begin(); it != contacts.end();)
+    it = it->second ? std::next(it) : contacts.erase(it);
   for (auto it = triggers.begin(); it != triggers.end();) {
     Pair& p = it->second;
     if (!p.seen) {
@@ -438,7 +455,8 @@ std::optional<RaycastHit> PhysicsWorld::Impl::castRay(glm::vec3 origin, glm::vec
         if (!c || c->gameObject() == skipObject) return;
         glm::vec3 n;
         const float lim = best ? best->distance : limit;
-        if (std::optional<float> d = rayShape(shape, at, origin, dir, lim, &n); d && (!best || *d < best->distance))
+        if (std::optional<float> d = rayShape(shape, at, origin, dir, lim, &n);
+            d && (!best || *d < best->distance))
           best = RaycastHit{c, origin + dir * *d, *d, n};
       };
       if (t->collider >= 0) {
@@ -541,7 +559,8 @@ void PhysicsWorld::Impl::run(const Event& ev) {
       if (it == triggers.end()) return;
       if (ev.type == Event::Enter) (ev.side == 0 ? it->second.enteredA : it->second.enteredB) = true;
       both([&](Component* c) {
-        if (Collider* o = ev.other.get()) ev.type == Event::Enter ? c->onTriggerEnter(o) : c->onTriggerStay(o);
+        if (Collider* o = ev.other.get())
+          ev.type == Event::Enter ? c->onTriggerEnter(o) : c->onTriggerStay(o);
       });
       break;
     }

@@ -50,11 +50,11 @@ struct PhysicsWorld::Impl {
     Collider* c = nullptr;
     Ref<Collider> ref;
     enum Kind { Box, Sphere, Wheel, Terrain, Point } kind = Point;
-    int body = -1;        // the body slot it moves with (-1: static)
-    int child = -1;       // its index in that body's compound (solid colliders of bodies)
+    int body = -1;   // the body slot it moves with (-1: static)
+    int child = -1;  // its index in that body's compound (solid colliders of bodies)
     bool trigger = false;
-    bool valid = false;   // its shape can be built (no degenerate size)
-    bool claimed = false; // seen by its body's walk this step
+    bool valid = false;    // its shape can be built (no degenerate size)
+    bool claimed = false;  // seen by its body's walk this step
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // none while it is a child of a body's compound
     std::vector<float> heights;                 // a terrain's samples, as Bullet reads them
@@ -80,12 +80,12 @@ struct PhysicsWorld::Impl {
     std::vector<int> solids;    // collider slots in the compound, by child index
     std::vector<int> attached;  // triggers and wheels carried along: their own objects
     std::vector<int> wheels;
-    std::vector<int> members;   // every collider it carries, as last walked
-    std::vector<int> walk;      // this step's walk of its subtree, to compare with the last
-    bool dirty = false;         // lost a collider to another body: rebuild
+    std::vector<int> members;  // every collider it carries, as last walked
+    std::vector<int> walk;     // this step's walk of its subtree, to compare with the last
+    bool dirty = false;        // lost a collider to another body: rebuild
     bool inWorld = false;
     bool kinematic = false;
-    bool parked = false;        // fell out of the world
+    bool parked = false;  // fell out of the world
     float mass = 0;
     glm::vec3 pos{0};  // the pose and velocity written back after the last step
     glm::quat rot{1, 0, 0, 0};
@@ -148,7 +148,7 @@ struct PhysicsWorld::Impl {
   std::deque<BodySlot> bodies;
   std::vector<int> freeBodies;
   std::vector<int> homeless;  // colliders no body holds: static ground at the next release
-  std::vector<int> statics;  // collider slots of static colliders, for the rolling sweep
+  std::vector<int> statics;   // collider slots of static colliders, for the rolling sweep
   size_t sweepAt = 0;
   float floorY = 0;  // the lowest solid static collider's bottom
   bool anyFloor = false;
@@ -224,5 +224,94 @@ struct PhysicsWorld::Impl {
   // ---- bad input
   void reportBody(BodySlot& b, uint32_t bit, const std::string& what);
 };
+
+// Shared by the physics files: poses up the tree, the fields a shape is built from.
+namespace physics_detail {
+
+constexpr float kDefaultMargin = 0.04f;
+constexpr size_t kSweepPerStep = 2048;  // static colliders re-read per step (all of them in a small level)
+constexpr int kBodyGroup = 1, kStaticGroup = 2;
+
+inline float maxAbs(glm::vec3 v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// The pose of a point of g's frame in the frame of `stop` (an ancestor; none: the world), and the
+// scale on the way, composed the way GameObject::transformPoint composes it.
+inline void poseIn(const GameObject* g, const GameObject* stop, glm::vec3 point, glm::vec3& pos,
+                   glm::quat& rot, glm::vec3& scale) {
+  pos = point;
+  rot = glm::quat(1, 0, 0, 0);
+  scale = glm::vec3(1);
+  for (const GameObject* o = g; o && o != stop; o = o->parent()) {
+    pos = o->localRotation * (o->localScale * pos) + o->localPosition;
+    rot = o->localRotation * rot;
+    scale *= o->localScale;
+  }
+}
+
+inline glm::vec3 scaleAbove(const GameObject* g) {
+  glm::vec3 s(1);
+  for (; g; g = g->parent()) s *= g->localScale;
+  return s;
+}
+
+// The fields a collider's shape is built from; a change in any rebuilds it.
+struct ShapeParams {
+  PhysicsWorld::Impl::ColliderSlot::Kind kind;
+  glm::vec3 p0{0}, p1{0};
+  float f0 = 0;
+  int i0 = 0, i1 = 0;
+  bool trigger = false;
+};
+
+inline ShapeParams paramsOf(const Collider* c) {
+  using K = PhysicsWorld::Impl::ColliderSlot;
+  ShapeParams p{K::Point};
+  p.trigger = c->isTrigger;
+  if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+    p.kind = K::Box;
+    p.p0 = b->center;
+    p.p1 = b->size;
+  } else if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
+    p.kind = K::Sphere;
+    p.p0 = s->center;
+    p.f0 = s->radius;
+  } else if (auto* w = dynamic_cast<const WheelCollider*>(c)) {
+    p.kind = K::Wheel;
+    p.f0 = w->radius;
+  } else if (auto* t = dynamic_cast<const TerrainCollider*>(c)) {
+    p.kind = K::Terrain;
+    p.p0 = t->center;
+    p.f0 = t->spacing;
+    p.i0 = t->columns;
+    p.i1 = t->rows;
+  }
+  return p;
+}
+
+inline bool sameParams(const PhysicsWorld::Impl::ColliderSlot& s, const ShapeParams& p, glm::vec3 scale) {
+  return s.kind == p.kind && s.p0 == p.p0 && s.p1 == p.p1 && s.f0 == p.f0 && s.i0 == p.i0 && s.i1 == p.i1 &&
+         s.trigger == p.trigger && s.scale == scale;
+}
+
+inline btTransform transformOf(glm::vec3 p, glm::quat q) {
+  return btTransform(toBt(glm::normalize(q)), toBt(p));
+}
+
+// Where a collider of its own stands in the world: its centre and rotation.
+inline void worldPoseOf(const PhysicsWorld::Impl::ColliderSlot& s, glm::vec3& pos, glm::quat& rot) {
+  glm::vec3 scale;
+  poseIn(s.c->gameObject(), nullptr, s.p0, pos, rot, scale);
+  if (s.kind == PhysicsWorld::Impl::ColliderSlot::Terrain) {
+    auto* t = static_cast<const TerrainCollider*>(s.c);
+    const glm::vec3 mid = t->center + glm::vec3(0, (s.p1.x + s.p1.y) * 0.5f, 0);
+    poseIn(s.c->gameObject(), nullptr, mid, pos, rot, scale);
+  } else if (s.kind == PhysicsWorld::Impl::ColliderSlot::Wheel) {
+    poseIn(s.c->gameObject(), nullptr, glm::vec3(0), pos, rot, scale);
+  }
+}
+
+}  // namespace physics_detail
 
 }  // namespace rl

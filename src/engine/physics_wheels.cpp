@@ -9,16 +9,14 @@
 
 namespace rl {
 
+using physics_detail::maxAbs;
+
 namespace {
 
 constexpr float kMinTravel = 0.02f;  // a wheel with no travel still springs this much
 constexpr float kDamping = 0.7f;     // the share of critical damping an automatic damper gives
 constexpr float kGripHeight = 0.3f;  // tyre forces act this far up from the contact to the centre of
                                      // mass: low enough to pitch and lean, not to roll over in a turn
-
-float maxAbs(glm::vec3 v) {
-  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-}
 
 }  // namespace
 
@@ -48,7 +46,8 @@ void PhysicsWorld::Impl::driveWheels(float dt) {
       const glm::vec3 mount = w->gameObject()->position();
       if (!finite(mount)) continue;
       // From a wheel's radius above the mount, so a wheel pushed up into the ground still finds it.
-      std::optional<RaycastHit> hit = castRay(mount + up * radius, -up, travel + 2 * radius, b.tag.body, nullptr);
+      std::optional<RaycastHit> hit =
+          castRay(mount + up * radius, -up, travel + 2 * radius, b.tag.body, nullptr);
       if (!hit) continue;
       const float reach = hit->distance - radius;  // from the mount to the ground
       // The wheel's centre sits `radius` above the ground along the ray, at most `travel` down.
@@ -58,9 +57,11 @@ void PhysicsWorld::Impl::driveWheels(float dt) {
       w->compression_ = compression;
       w->normal_ = hit->normal;
 
-      const float target = std::clamp(std::isfinite(w->targetPosition) ? w->targetPosition : 0.5f, 0.05f, 1.f);
+      const float target =
+          std::clamp(std::isfinite(w->targetPosition) ? w->targetPosition : 0.5f, 0.05f, 1.f);
       const float k = w->spring > 0 && std::isfinite(w->spring) ? w->spring : share * g / (target * travel);
-      const float c = w->damper > 0 && std::isfinite(w->damper) ? w->damper : 2 * kDamping * std::sqrt(k * share);
+      const float c =
+          w->damper > 0 && std::isfinite(w->damper) ? w->damper : 2 * kDamping * std::sqrt(k * share);
       const float closing = (compression - w->lastCompression_) * travel / dt;
       WheelWork ww;
       ww.wheel = w;
@@ -105,7 +106,8 @@ void PhysicsWorld::Impl::driveWheels(float dt) {
       const float brake = std::clamp(-vAlong * share, -brakeMax, brakeMax);
       float jAlong = std::clamp(motor + brake, -limitAlong, limitAlong);
       // Both share one grip: past it the tyre slides, keeping the direction of its pull.
-      const float used = std::hypot(jAlong / std::max(limitAlong, 1e-9f), jAcross / std::max(limitAcross, 1e-9f));
+      const float used =
+          std::hypot(jAlong / std::max(limitAlong, 1e-9f), jAcross / std::max(limitAcross, 1e-9f));
       if (used > 1) {
         jAlong /= used;
         jAcross /= used;

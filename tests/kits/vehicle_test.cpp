@@ -44,8 +44,8 @@ class VehicleTest : public ::testing::Test {
     auto* box = v->add<BoxCollider>();
     box->center = {0, 0.15f, 0};
     box->size = {1.4f, 0.8f, 2.2f};
-    for (glm::vec3 at : {glm::vec3(-0.7f, -0.3f, 0.8f), glm::vec3(0.7f, -0.3f, 0.8f), glm::vec3(-0.7f, -0.3f, -0.8f),
-                         glm::vec3(0.7f, -0.3f, -0.8f)}) {
+    for (glm::vec3 at : {glm::vec3(-0.7f, -0.3f, 0.8f), glm::vec3(0.7f, -0.3f, 0.8f),
+                         glm::vec3(-0.7f, -0.3f, -0.8f), glm::vec3(0.7f, -0.3f, -0.8f)}) {
       GameObject* w = rl::engine().create("Wheel", v);
       w->localPosition = at;
       auto* wc = w->add<WheelCollider>();

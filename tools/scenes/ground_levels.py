@@ -6,7 +6,7 @@ the saved-position volume, gems, the finish volume at z = length, and ground on 
 rider still rolling after the finish (the result waits a few seconds) stays on the strip. Everything
 the rider must pass lies on the centre line: holding the gas from the start reaches the finish.
 """
-from ..build import GeneratorError, asset, comp, copy_of, obj
+from ..build import GeneratorError, asset, comp, copy_of, obj, wedge
 from ..tables import career, free_ride, hurdle, ramp, time_trial
 from . import riding
 from .gameplay_widgets import MISSION_OK
@@ -38,14 +38,12 @@ def stats(row):
 
 
 def ramps(count, length):
-    """Wedges built as low steps a wheel climbs, then the edge it flies off."""
+    """Wedges rising 1.2 m over 4 m: the vehicle pitches up them and flies off their top edge."""
     out = []
     for r in range(count):
         z0 = 70 + r * ((length - 100) // count)
-        steps = [obj(f"Step{k + 1}", [comp("BoxCollider", size=[8, 0.3 + 0.3 * k, 1.0]),
-                                       comp("MeshRenderer", materials=[asset("RampWood")])],
-                     position=[0, (0.3 + 0.3 * k) / 2, k * 1.0]) for k in range(4)]
-        out.append(obj(f"Ramp{r + 1}", children=steps, position=[0, 0, z0]))
+        out.append(obj(f"Ramp{r + 1}", children=[wedge("Wedge", 8, 1.2, 4, [0, 0, 0], "RampWood")],
+                       position=[0, 0, z0]))
     return out
 
 

@@ -7,7 +7,7 @@ start still reaches the flag: stunts take control away for a moment and give it 
 block the centre line, enemies stand at the edges. The only run-ending piece, the spin-out, waits in
 the run-out behind the finish.
 """
-from ..build import asset, bind, comp, find, index_of, obj
+from ..build import asset, bind, comp, find, index_of, obj, wedge
 from ..tables import vehicles
 from ..tables.vehicles import VEHICLES
 from ..tables.race import RACE_BENDS
@@ -72,11 +72,8 @@ def gate(i, z):
 
 def pop_ramp(i, z):
     """A volume that raises a low ramp 25 m further on when the player rides in."""
-    steps = [obj(f"Step{k + 1}", [comp("BoxCollider", size=[8, 0.2 + 0.2 * k, 1.0]),
-                                   comp("MeshRenderer", materials=[asset("RampWood")])],
-                 position=[0, (0.2 + 0.2 * k) / 2 - 1.5, 25 + k]) for k in range(3)]
     return volume(f"PopRamp{i}", z, [12, 4, 2], [comp("animatedramps", Obj="./Ramp")],
-                  [obj("Ramp", children=steps)])
+                  [obj("Ramp", children=[wedge("Wedge", 8, 0.6, 3, [0, -1.5, 25], "RampWood")])])
 
 
 def chicken(i, z):

@@ -102,7 +102,8 @@ void VehicleController::onEnable() {
 
 void VehicleController::onDisable() {
   overturnedFor_ = 0;
-  forEachWheel(gameObject(), [](rl::WheelCollider* w) { w->motorTorque = w->brakeTorque = w->steerAngle = 0; });
+  forEachWheel(gameObject(),
+               [](rl::WheelCollider* w) { w->motorTorque = w->brakeTorque = w->steerAngle = 0; });
 }
 
 bool VehicleController::onGround(const rl::Rigidbody& rb) const {
@@ -188,11 +189,17 @@ void VehicleController::watchUpright(rl::Rigidbody& rb) {
   if (overturnedFor_ < kOverturnSeconds) return;
   overturnedFor_ = 0;
   if (!isPlayer) return;
+  if (!overturned().empty()) {
+    overturned().emit(*this);
+    return;
+  }
   VehicleManager* m = VehicleManager::instance.get();
-  if (m && m->overturned)
-    m->overturned(*this);
-  else if (m && m->activePlayerVehicle.get() == this)
-    m->resetVehicle();
+  if (m && m->activePlayerVehicle.get() == this) m->resetVehicle();
+}
+
+rl::Signal<VehicleController&>& VehicleController::overturned() {
+  static rl::Signal<VehicleController&> s;
+  return s;
 }
 
 void VehicleController::fixedUpdate() {

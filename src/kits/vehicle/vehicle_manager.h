@@ -1,7 +1,6 @@
 #pragma once
 // The scene-level controller of the vehicle kit: knows the vehicle the player drives now, the mobile
 // buttons and the shared settings.
-#include <functional>
 #include <vector>
 
 #include "engine/object.h"
@@ -18,9 +17,6 @@ class VehicleManager : public rl::Component {
   rl::Ref<VehicleController> activePlayerVehicle;
   rl::Ref<VehicleSettings> settings;
   std::vector<rl::Ref<VehicleButton>> buttons;  // the mobile buttons; found by role
-  // Told when the player's vehicle has come to lie on its roof or side (the game counts a fall);
-  // unset, the vehicle is righted where it lies.
-  std::function<void(VehicleController&)> overturned;
 
   VehicleButton* button(ButtonRole r) const;
   // Rights the active vehicle where it stands: upright on its heading, no motion, 1 m higher.
