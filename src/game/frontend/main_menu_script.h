@@ -2,6 +2,11 @@
 // The controller of the "MainMenu" scene: owns its panels, writes the mode flags and level numbers the
 // gameplay scenes read, runs the level lists and the garage, keeps the coin and gem counters current
 // and starts the scene loads.
+//
+// One class, one file per concern: main_menu_script.cpp (start-up, panel moves, mode choices, the
+// race fee), main_menu_levels.cpp (the level lists), main_menu_garage.cpp, main_menu_loading.cpp
+// (scene loads), main_menu_settings.cpp (sound, settings, exit, store links) and
+// main_menu_registration.cpp (the reflection table).
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,9 +335,11 @@ class MainMenuScript : public rl::Component {
   void hideAll(const std::vector<rl::Ref<rl::GameObject>>& list);
   void setModeFlags(int level, int timeTrial, int ramp, int hurdle, int freeRide);
   bool raceAlreadyPaid() const;
+  struct RaceTier;
+  static const RaceTier kRaceTiers[3];  // easy, medium, hard
+  void payRaceFee(int tier);
+  static void setListenerVolume(float v);
   void startLoad(const char* routine, rl::Routine r);
-
-  // Keys whose names are content, through the settings asset; an unset asset is an error in the log.
 
   void refreshList(const LevelList& l);
   void selectInList(const LevelList& l, int level);
