@@ -1,6 +1,10 @@
 #pragma once
 // The controller of the "GamePlay" scene: reads the mode flags, sets up the chosen level, runs the
 // intro and countdown, the time-trial clock, and takes the win and loss reports of the level.
+//
+// One class, one file per concern: game_manager.cpp (start-up, mode dispatch, settings and the
+// registration), game_manager_levels.cpp (the level setups), game_manager_intro.cpp (intro, mission
+// box and countdown) and game_manager_results.cpp (win and loss reports).
 #include <string>
 #include <vector>
 
