@@ -5,9 +5,18 @@
 //    posting input, while the first career level is ridden. It fails (exit 1) when an input is
 //    not taken, a page gets no frame for three seconds, or the game runs below 57 frames a second
 //    over the whole time.
+//  - with --crowd: 200 pages open event streams (past the server's cap they are turned away with
+//    503) and 70 clients connect and send their request a byte at a time, while 200 GET /state and
+//    200 POST /input are timed one after another. It fails when a stream past the cap is not told
+//    503, or a request takes 100 ms or more.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -242,9 +251,134 @@ int load(double seconds) {
   return status;
 }
 
+// ---- the crowd -----------------------------------------------------------------------------------
+
+int connectTo(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(uint16_t(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    throw std::runtime_error("cannot connect to the server");
+  }
+  return fd;
+}
+
+int crowd() {
+  constexpr int kStreams = 200, kSlow = 70, kRequests = 200;
+  std::ostringstream log;
+  app::ServeOptions opt;
+  opt.port = 0;
+  app::GameServer server(library(), opt, log);
+  server.start(ProgressStore::inMemory());
+  const int port = server.port();
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+
+  // The streams: each sends its request and reads what comes, all on one polling thread.
+  std::vector<int> streams;
+  int admitted = 0, turnedAway = 0, other = 0;
+  for (int i = 0; i < kStreams; ++i) {
+    const int fd = connectTo(port);
+    const std::string req = "GET /events HTTP/1.1\r\n" + host + "\r\n";
+    if (::send(fd, req.data(), req.size(), MSG_NOSIGNAL) != ssize_t(req.size())) ++other;
+    char buf[16] = {};
+    const ssize_t n = ::recv(fd, buf, 12, MSG_WAITALL);
+    const std::string status = n == 12 ? std::string(buf + 9, 3) : "";
+    if (status == "200") {
+      ++admitted;
+      streams.push_back(fd);
+    } else {
+      status == "503" ? ++turnedAway : ++other;
+      ::close(fd);
+    }
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<long> streamBytes{0};
+  std::thread reader([&] {
+    std::vector<pollfd> fds;
+    for (int fd : streams) fds.push_back({fd, POLLIN, 0});
+    char buf[65536];
+    while (!stop) {
+      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      for (pollfd& p : fds)
+        if (p.revents & POLLIN) {
+          const ssize_t n = ::recv(p.fd, buf, sizeof buf, MSG_DONTWAIT);
+          if (n > 0) streamBytes += n;
+        }
+    }
+  });
+  // The slow clients: a byte of a request every 100 ms.
+  std::vector<int> slow;
+  for (int i = 0; i < kSlow; ++i) slow.push_back(connectTo(port));
+  std::thread dribble([&] {
+    const std::string req = "GET /state HTTP/1.1\r\n" + host + "X-Slow: " + std::string(200, 'z');
+    for (size_t at = 0; at < req.size() && !stop; ++at) {
+      for (int fd : slow) ::send(fd, &req[at], 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+
+  std::vector<double> stateMs, inputMs;
+  int failed = 0;
+  httplib::Client c("127.0.0.1", port);
+  c.set_read_timeout(5);
+  for (int i = 0; i < kRequests; ++i) {
+    auto t0 = Clock::now();
+    auto r = c.Get("/state");
+    stateMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (!r || r->status != 200) ++failed;
+    t0 = Clock::now();
+    r = c.Post("/input", R"({"action":"key","key":"space","down":)" + std::string(i % 2 ? "false}" : "true}"),
+               "application/json");
+    inputMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (!r || r->status != 200) ++failed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stop = true;
+  reader.join();
+  dribble.join();
+  for (int fd : streams) ::close(fd);
+  for (int fd : slow) ::close(fd);
+  server.stop();
+
+  auto figures = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::ostringstream o;
+    o << "median " << v[v.size() / 2] << " ms, 99th " << v[v.size() * 99 / 100] << " ms, slowest " << v.back()
+      << " ms";
+    return o.str();
+  };
+  const double slowest = std::max(*std::max_element(stateMs.begin(), stateMs.end()),
+                                  *std::max_element(inputMs.begin(), inputMs.end()));
+  std::cout << "serve crowd: " << kStreams << " streams asked (" << admitted << " admitted, " << turnedAway
+            << " told 503, " << other << " otherwise), " << kSlow << " slow clients, " << streamBytes / 1024
+            << " KB streamed\n"
+            << "  GET /state:   " << figures(stateMs) << "\n"
+            << "  POST /input:  " << figures(inputMs) << "\n";
+  if (failed || other || turnedAway != kStreams - admitted || turnedAway == 0 || slowest >= 100) {
+    std::cout << "serve crowd failed: " << failed << " requests not answered 200, slowest " << slowest
+              << " ms\n"
+              << log.str();
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--crowd") == 0) {
+    try {
+      return crowd();
+    } catch (const std::exception& e) {
+      std::cout << "serve crowd: " << e.what() << "\n";
+      return 1;
+    }
+  }
   if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
     try {
       return load(std::stod(argv[2]));

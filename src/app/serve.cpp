@@ -1,6 +1,5 @@
 #include "app/serve.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
 #include <pthread.h>
@@ -27,6 +26,8 @@
 #include "app/content_api.h"
 #include "app/errors.h"
 #include "app/game_view.h"
+#include "app/http_guard.h"
+#include "app/http_workers.h"
 #include "app/play.h"
 #include "app/scenario.h"
 #include "app/session.h"
@@ -45,9 +46,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kInputWait = std::chrono::seconds(5);
 // How often an idle event stream says it is still there, so that a page gone away is noticed.
 constexpr auto kHeartbeat = std::chrono::seconds(1);
-// Enough workers for ten pages, each with its event stream and a few kept-alive connections.
-constexpr size_t kWorkers = 64;
-constexpr size_t kMostBody = 64 * 1024;
+// Event streams at once: ten pages with room to spare. Past it a page is told to come back later
+// (503) rather than take a thread that other requests need.
+constexpr int kMostStreams = 64;
+// Connections answered at once, each on a thread of its own (streams, slow clients and all); past it
+// new ones wait. Idle threads kept for the next ones:
+constexpr size_t kMostConnections = 512;
+constexpr size_t kKeptThreads = 8;
 
 const char* mimeOf(const fs::path& p) {
   static const std::map<std::string, const char*> types = {{".html", "text/html; charset=utf-8"},
@@ -115,44 +120,6 @@ pid_t openInBrowser(const std::string& url) {
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&quiet);
   return err == 0 ? pid : 0;
-}
-
-std::string lowered(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool isAddressLiteral(std::string host) {
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  unsigned char buf[16];
-  return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
-}
-
-// Whether a request's Host header names this server. A page of another site that a browser was
-// made to resolve to this address (DNS rebinding) carries that site's name and is refused. Bound to
-// every address, the server is reached by any of the machine's addresses, which a rebound name
-// cannot be.
-bool hostIsOurs(const std::string& header, const std::string& boundHost, int port) {
-  const std::string h = lowered(header), suffix = ":" + std::to_string(port);
-  if (h.size() <= suffix.size() || h.compare(h.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  const std::string name = h.substr(0, h.size() - suffix.size());
-  const std::string bound = lowered(boundHost);
-  const std::string boundName = bound.find(':') != std::string::npos ? "[" + bound + "]" : bound;
-  if (name == boundName) return true;
-  const bool loopback = bound == "127.0.0.1" || bound == "localhost" || bound == "::1";
-  if (loopback && (name == "localhost" || name == "127.0.0.1" || name == "[::1]")) return true;
-  const bool everywhere = bound == "0.0.0.0" || bound == "::";
-  return everywhere && (name == "localhost" || isAddressLiteral(name));
-}
-
-// Only a JSON body is input: a page of another site can post a form (text/plain, urlencoded) to
-// this address without asking, but not JSON.
-bool isJson(const std::string& contentType) {
-  std::string type = lowered(contentType.substr(0, contentType.find(';')));
-  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
-  while (!type.empty() && std::isspace(static_cast<unsigned char>(type.front()))) type.erase(0, 1);
-  return type == "application/json";
 }
 
 }  // namespace
@@ -386,14 +353,18 @@ struct GameServer::Impl {
   struct Viewer {
     Impl& impl;
     uint64_t seen = 0;
+    bool admitted = false;  // false past kMostStreams
     explicit Viewer(Impl& i) : impl(i) {
       {
         std::lock_guard lock(impl.m);
+        if (impl.viewers >= kMostStreams) return;
         ++impl.viewers;
+        admitted = true;
       }
       impl.wake.notify_one();
     }
     ~Viewer() {
+      if (!admitted) return;
       {
         std::lock_guard lock(impl.m);
         --impl.viewers;
@@ -424,21 +395,31 @@ struct GameServer::Impl {
   }
 
   void routes() {
-    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    http.set_payload_max_length(kMostBody);
+    http.new_task_queue = [] { return new net::ConnectionThreads(kMostConnections, kKeptThreads); };
+    http.set_payload_max_length(net::kMostBody);
+    // One request a connection: a request refused before its body was read would otherwise leave
+    // the rest of the body to be read as the next request. Pages reach the server on loopback,
+    // where a new connection costs next to nothing.
+    http.set_keep_alive_max_count(1);
     http.set_keep_alive_timeout(2);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (!hostIsOurs(req.get_header_value("Host"), opt.host, port)) {
-        res.status = 403;
-        res.set_content(errorJson("the request's Host is not this server's address"), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      if (req.method == "POST" && req.path == "/input" && !isJson(req.get_header_value("Content-Type"))) {
-        res.status = 415;
-        res.set_content(errorJson("input must be sent as application/json"), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
+      auto header = [&](const char* name) -> const std::string* {
+        auto it = req.headers.find(name);
+        return it == req.headers.end() ? nullptr : &it->second;
+      };
+      const net::RequestHead head{req.method,
+                                  req.path,
+                                  header("Host"),
+                                  header("Origin"),
+                                  header("Content-Type"),
+                                  header("Content-Length"),
+                                  header("Transfer-Encoding"),
+                                  header("Content-Encoding")};
+      const net::Verdict verdict = net::guard(head, opt.host, port);
+      if (verdict) return httplib::Server::HandlerResponse::Unhandled;
+      res.status = verdict.status;
+      res.set_content(errorJson(verdict.why), "application/json");
+      return httplib::Server::HandlerResponse::Handled;
     });
 
     http.Get("/state", [this](const httplib::Request&, httplib::Response& res) {
@@ -448,16 +429,43 @@ struct GameServer::Impl {
     http.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
       auto viewer = std::make_shared<Viewer>(*this);
       res.set_header("Cache-Control", "no-store");
+      if (!viewer->admitted) {
+        res.status = 503;
+        res.set_header("Retry-After", "5");
+        res.set_content(errorJson("too many pages are watching (" + std::to_string(kMostStreams) +
+                                  "); close one and try again"),
+                        "application/json");
+        return;
+      }
       res.set_chunked_content_provider("text/event-stream", [this, viewer](size_t, httplib::DataSink& sink) {
         return streamOnce(*viewer, sink);
       });
     });
-    http.Post("/input", [this](const httplib::Request& req, httplib::Response& res) {
-      InputRequest in = parseInput(req.body);
-      Reply r = in.error.empty() ? submit(std::move(in.words)) : Reply{400, errorJson(in.error)};
-      res.status = r.status;
-      res.set_content(r.body, "application/json");
-    });
+    // Read here, capped as it comes in: a chunked body says no length that the guard could check.
+    http.Post("/input",
+              [this](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& read) {
+                std::string body;
+                bool tooLong = false;
+                const bool whole = read([&](const char* data, size_t n) {
+                  if (body.size() + n > net::kMostBody) {
+                    tooLong = true;
+                    return false;
+                  }
+                  body.append(data, n);
+                  return true;
+                });
+                Reply r;
+                if (tooLong) {
+                  r = {413, errorJson("input is at most " + std::to_string(net::kMostBody / 1024) + " KB")};
+                } else if (!whole) {
+                  r = {400, errorJson("the input's body could not be read whole")};
+                } else {
+                  InputRequest in = parseInput(body);
+                  r = in.error.empty() ? submit(std::move(in.words)) : Reply{400, errorJson(in.error)};
+                }
+                res.status = r.status;
+                res.set_content(r.body, "application/json");
+              });
     // The page's files, and nothing else.
     http.Get(R"(/[A-Za-z0-9_./-]*)", [this](const httplib::Request& req, httplib::Response& res) {
       auto it = page.find(req.path);

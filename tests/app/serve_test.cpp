@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -186,8 +187,14 @@ TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
     std::string host;
     const char* type;
     int status;
+    const char* origin = "";
   };
+  const std::string ours = "http://127.0.0.1:" + port;
   const Case cases[] = {
+      {"POST", "127.0.0.1:" + port, "application/json", 200, ours.c_str()},
+      {"POST", "127.0.0.1:" + port, "application/json", 403, "http://evil.example"},
+      {"POST", "127.0.0.1:" + port, "application/json", 403, "null"},
+      {"GET", "127.0.0.1:" + port, "", 403, "http://evil.example:80"},
       {"GET", "127.0.0.1:" + port, "", 200},
       {"GET", "localhost:" + port, "", 200},
       {"GET", "LocalHost:" + port, "", 200},
@@ -205,12 +212,14 @@ TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
       {"POST", "127.0.0.1:" + port, "", 415},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.method) + " Host '" + c.host + "' Content-Type '" + c.type + "'");
+    SCOPED_TRACE(std::string(c.method) + " Host '" + c.host + "' Content-Type '" + c.type + "' Origin '" +
+                 c.origin + "'");
     // Written out whole: a client would put in a Host of its own.
     std::string request =
         std::string(c.method) + (c.method[0] == 'G' ? " /state" : " /input") + " HTTP/1.1\r\n";
     if (!c.host.empty()) request += "Host: " + c.host + "\r\n";
     if (*c.type) request += std::string("Content-Type: ") + c.type + "\r\n";
+    if (*c.origin) request += std::string("Origin: ") + c.origin + "\r\n";
     if (c.method[0] == 'P') request += "Content-Length: " + std::to_string(press.size()) + "\r\n";
     request += "Connection: close\r\n\r\n";
     if (c.method[0] == 'P') request += press;
@@ -221,6 +230,134 @@ TEST_F(ServeTest, RequestsFromOtherSitesAreRefused) {
       EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
     }
   }
+}
+
+// A connection to the server with a time limit on every read, so that no test waits for long.
+struct Conn {
+  int fd = -1;
+  explicit Conn(int port) {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE() << "connect";
+  }
+  ~Conn() { ::close(fd); }
+  Conn(const Conn&) = delete;
+  Conn& operator=(const Conn&) = delete;
+  bool send(const std::string& bytes) const {
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  }
+  // Reads until `until` shows up, the server closes, or a read times out.
+  std::string readUntil(const std::string& until) const {
+    std::string got;
+    char buf[4096];
+    while (got.find(until) == std::string::npos) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got.append(buf, size_t(n));
+    }
+    return got;
+  }
+};
+
+std::string chunk(const std::string& data) {
+  std::ostringstream hex;
+  hex << std::hex << data.size();
+  return hex.str() + "\r\n" + data + "\r\n";
+}
+
+// The length cap holds whatever the body's transfer encoding: a chunked body past it is cut off
+// while it comes in, not read whole first.
+TEST_F(ServeTest, EveryBodyIsCappedWhateverItsTransferEncoding) {
+  const std::string head = "POST /input HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) +
+                           "\r\nContent-Type: application/json\r\n";
+  {
+    SCOPED_TRACE("chunked input within the cap");
+    Conn c(server->port());
+    ASSERT_TRUE(c.send(head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(R"({"action":"press",)") +
+                       chunk(R"("target":"Canvas/Menu/Close"})") + "0\r\n\r\n"));
+    const std::string answer = c.readUntil("}");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  }
+  {
+    SCOPED_TRACE("a chunked body of 32 MB");
+    Conn c(server->port());
+    ASSERT_TRUE(c.send(head + "Transfer-Encoding: chunked\r\n\r\n"));
+    std::atomic<size_t> sent{0};
+    constexpr size_t kWhole = size_t(32) << 20;
+    std::thread writer([&] {
+      const std::string piece = chunk(std::string(64 * 1024, ' '));
+      while (sent < kWhole && c.send(piece)) sent += piece.size();
+    });
+    const std::string answer = c.readUntil("}");
+    writer.join();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer.substr(0, 200);
+    EXPECT_LT(sent.load(), kWhole) << "the server read the whole body";
+  }
+  {
+    SCOPED_TRACE("a body of no stated length");
+    Conn c(server->port());
+    ASSERT_TRUE(c.send(head + "\r\n{\"action\":"));
+    const std::string answer = c.readUntil("}");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 411", 0), 0u) << answer;
+  }
+  {
+    SCOPED_TRACE("a body posted where none is taken");
+    Conn c(server->port());
+    ASSERT_TRUE(c.send("POST /state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server->port()) +
+                       "\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk(std::string(1000, 'x'))));
+    const std::string answer = c.readUntil("}");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 405", 0), 0u) << answer;
+  }
+}
+
+// Pages watching (each an event stream held open) and clients slow to send their request each hold
+// a connection; none of them may hold up the state or input, and past the cap a stream is turned
+// away at once.
+TEST_F(ServeTest, StreamsPastTheCapAreTurnedAwayAndNeitherThemNorSlowClientsHoldUpRequests) {
+  constexpr int kCap = 64, kSlow = 30;
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server->port()) + "\r\n";
+  const std::string watch = "GET /events HTTP/1.1\r\n" + host + "\r\n";
+  std::vector<std::unique_ptr<Conn>> streams, slow;
+  for (int i = 0; i < kCap; ++i) {
+    streams.push_back(std::make_unique<Conn>(server->port()));
+    ASSERT_TRUE(streams.back()->send(watch));
+    const std::string first = streams.back()->readUntil("data: ");
+    ASSERT_NE(first.find("data: "), std::string::npos) << "stream " << i << ": " << first;
+  }
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<Conn>(server->port()));
+    ASSERT_TRUE(slow.back()->send("GET /state HTTP/1.1\r\nHo"));
+  }
+  {
+    Conn past(server->port());
+    ASSERT_TRUE(past.send(watch));
+    const std::string answer = past.readUntil("}");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 503", 0), 0u) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("Retry-After"), std::string::npos) << answer.substr(0, 200);
+  }
+  client->set_read_timeout(3);
+  const json s = state();
+  EXPECT_EQ(s["viewers"], kCap);
+  auto r = post(R"({"action":"press","target":"Canvas/Menu/Close"})");
+  ASSERT_TRUE(r) << "input not answered";
+  EXPECT_EQ(r->status, 200) << r->body;
+
+  // A page gone makes room for another (once the server notices, at its next frame).
+  streams.pop_back();
+  bool admitted = false;
+  for (int i = 0; i < 30 && !admitted; ++i) {
+    Conn again(server->port());
+    ASSERT_TRUE(again.send(watch));
+    admitted = again.readUntil("\n\n").rfind("HTTP/1.1 200", 0) == 0;
+    if (!admitted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(admitted);
 }
 
 TEST_F(ServeTest, ServesThePageAndNothingElse) {
