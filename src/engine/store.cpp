@@ -177,7 +177,10 @@ bool ProgressStore::commit() {
       if (rc != SQLITE_DONE) fail("write");
       sqlite3_reset(upsert_);
     }
-    if (stamp_) {
+    // The transaction that starts the log over carries the stamp (the checkpoint caught up, or the
+    // log was folded at a load). A pass catching up just after this check leaves that log unstamped,
+    // which only means it cannot be told apart from a log of another save: it is replayed.
+    if (stamp_ && (stampNext_ || (checkpointer_ && checkpointer_->logFrames.load() == 0))) {
       rc = sqlite3_step(stamp_);
       sqlite3_reset(stamp_);
       if (rc != SQLITE_DONE) fail("stamp");
@@ -185,6 +188,7 @@ bool ProgressStore::commit() {
     rc = sqlite3_step(end_);
     sqlite3_reset(end_);
     if (rc != SQLITE_DONE) fail("commit");
+    stampNext_ = false;
   }
   for (Map::value_type* kv : pending_) kv->second.dirty = false;
   pending_.clear();
@@ -205,6 +209,7 @@ void ProgressStore::maintenance() {
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
     throw StoreError("cannot checkpoint save " + path_ + ": " + sqlite3_errmsg(db_));
   }
+  if (rc == SQLITE_OK) stampNext_ = true;
 }
 
 void ProgressStore::close() {

@@ -148,9 +148,10 @@ class ProgressStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  // Rewrites the stamp in each transaction, so every one in the log carries the save's first page
-  // and a log can be told to be this save's.
+  // Rewrites the stamp, so that the log carries the save's first page and can be told to be this
+  // save's: in the transaction that starts a log.
   sqlite3_stmt* stamp_ = nullptr;
+  bool stampNext_ = true;
   int lockFd_ = -1;      // the lock file beside the path: covers the moments the save is renamed
   int identityFd_ = -1;  // the save file itself, whatever name it was opened by
   std::uint64_t identityDev_ = 0, identityIno_ = 0;

@@ -379,8 +379,8 @@ void ProgressStore::openDb(const std::string& file) {
   }
 }
 
-// Each opening gives the save a new stamp, written to the file itself before any log is kept; every
-// transaction in the log then carries it (see commit), so a log left beside a save it was not
+// Each opening gives the save a new stamp, written to the file itself before any log is kept; the
+// transaction that starts a log carries it (see commit), so a log left beside a save it was not
 // written for (another save's, or a later session's beside a restored older copy) shows another
 // stamp and is set aside unread.
 void ProgressStore::stampFile(const std::string& file) {
