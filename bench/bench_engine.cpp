@@ -2,8 +2,10 @@
 // 1,000 routines waiting. BM_PeerFrame: the work of a probe run on an established engine, N
 // objects counting threshold crossings every frame and M routines each looping on a wait of a
 // random 1 to 3 game seconds, 300 frames of warm-up and 5,000 timed, reporting the hits and the
-// fires beside the time so the work is visibly the same. BM_IdleRoutines: routines waiting with none
-// due. All report heap allocations per frame (the target is none).
+// fires beside the time so the work is visibly the same. BM_MixedFrame: the same behaviours, two
+// classes taking turns in scene order, so no two neighbours share a run (the worst case for stepping
+// a class's run in one loop). BM_IdleRoutines: routines waiting with none due. All report heap
+// allocations per frame (the target is none).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -40,6 +42,12 @@ class Stepper : public rl::Component {
   }
 };
 
+// The same step under another class.
+class OtherStepper : public Stepper {
+ public:
+  void update() override { Stepper::update(); }
+};
+
 // Hosts the waiting routines; takes part in no frame phase itself.
 class Clock : public rl::Component {
  public:
@@ -57,6 +65,7 @@ class Clock : public rl::Component {
 const bool registered = [] {
   rl::Reflect<Drifter, rl::Component>("BenchDrifter").field("speed", &Drifter::speed);
   rl::Reflect<Stepper, rl::Component>("BenchStepper");
+  rl::Reflect<OtherStepper, Stepper>("BenchOtherStepper");
   rl::Reflect<Clock, rl::Component>("BenchClock");
   return true;
 }();
@@ -64,12 +73,14 @@ const bool registered = [] {
 constexpr int kPeerWarmup = 300;
 constexpr int kPeerFrames = 5000;
 
-// N steppers and M routines on one clock; waits between lo and hi game seconds.
-void peerFrame(benchmark::State& state, int n, int m, double lo, double hi) {
+// N steppers and M routines on one clock; waits between lo and hi game seconds. With mixed, every
+// other stepper is of the other class.
+void peerFrame(benchmark::State& state, int n, int m, double lo, double hi, bool mixed = false) {
   rl::Engine e;
   std::vector<Stepper*> steppers;
   for (int i = 0; i < n; ++i) {
-    Stepper* s = e.create("Proc" + std::to_string(i))->add<Stepper>();
+    rl::GameObject* g = e.create("Proc" + std::to_string(i));
+    Stepper* s = mixed && i % 2 ? g->add<OtherStepper>() : g->add<Stepper>();
     s->threshold = 1.0 + double(i % 7);
     steppers.push_back(s);
   }
@@ -98,6 +109,17 @@ BENCHMARK(BM_PeerFrame)
     ->Args({10000, 0})
     ->Args({0, 10000})
     ->Args({10000, 10000})
+    ->Iterations(kPeerFrames)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MixedFrame(benchmark::State& state) {
+  peerFrame(state, int(state.range(0)), 0, 1.0, 3.0, true);
+}
+BENCHMARK(BM_MixedFrame)
+    ->ArgNames({"objects"})
+    ->Arg(10000)
     ->Iterations(kPeerFrames)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
