@@ -29,7 +29,9 @@ class Refusals(unittest.TestCase):
             (dict(cheer=[20]), "CareerLevel1: cheer at 20 m is off the strip"),
             (dict(sign=[280]), "CareerLevel1: sign at 280 m is off the strip"),
             (dict(flip=[(60, "BackFlip")]), "CareerLevel1: unknown flip type 'BackFlip'"),
-            (dict(combat=[("tnak", 5, 90)]), "CareerLevel1: unknown enemy 'tnak'"),
+            (dict(combat=[("tnak", 8, 90)]), "CareerLevel1: unknown enemy 'tnak'"),
+            (dict(combat=[("tank", -5, 90)]), "CareerLevel1: the tank at x = -5 stands on the road"),
+            (dict(combat=[("saucer", 0, 290)]), "CareerLevel1: saucer at 290 m is off the strip"),
             (dict(gems=3), "CareerLevel1: gems must be 1 or 2"),
         ]
         for kw, message in cases:

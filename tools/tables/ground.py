@@ -11,7 +11,7 @@ fixes (the timer, the mission text, the fall volume). The pieces are keywords of
 | boost | [(z, spin type)] | a boost pad (spin 0, 1 or 2) |
 | spin_out | True | the spin-out in the run-out behind the finish |
 | swap | (out z, in z) | the swap-out and swap-in volumes; two spare vehicles join the scene |
-| combat | [(kind, x, z)] | enemies ("tank", "drone", "saucer"); keep tanks and drones at abs(x) >= 4 |
+| combat | [(kind, x, z)] | enemies ("tank", "drone", "saucer"); tanks and drones stand beside the road (abs(x) >= 8), saucers over it |
 
 A piece name the generator does not know, a distance off the strip or numbers that do not run 1, 2,
 3, ... are GeneratorErrors naming the level.
@@ -21,6 +21,9 @@ from ..build import GeneratorError
 Z_PIECES = ["wheelie", "cheer", "slow_motion", "sign", "gate", "pop_ramp", "chicken", "air_streak"]
 PIECES = ["flip"] + Z_PIECES + ["boost", "spin_out", "swap", "combat"]
 ENEMY_KINDS = ("tank", "drone", "saucer")
+# Tanks and drones are solid: on the 12 m road a rider whose heading a few steering taps have turned
+# runs into one, is held there and is shot until the level is lost. Beside the road they can only shoot.
+BESIDE_THE_ROAD = 8
 FLIP_TYPES = ("VerticalFlip", "HorizontalFlip", "Flip360", "None")
 
 # The fall volume of the timed modes; free ride says so itself.
@@ -53,9 +56,13 @@ class Level:
         for z, flip_type in self.pieces.get("flip", []):
             if flip_type not in FLIP_TYPES:
                 raise GeneratorError(f"{self.name}: unknown flip type {flip_type!r} (one of {', '.join(FLIP_TYPES)})")
-        for kind, _, _ in self.pieces.get("combat", []):
+        for kind, x, z in self.pieces.get("combat", []):
             if kind not in ENEMY_KINDS:
                 raise GeneratorError(f"{self.name}: unknown enemy {kind!r} (one of {', '.join(ENEMY_KINDS)})")
+            if kind != "saucer" and abs(x) < BESIDE_THE_ROAD:
+                raise GeneratorError(f"{self.name}: the {kind} at x = {x} stands on the road; put it at "
+                                     f"abs(x) >= {BESIDE_THE_ROAD}, beside it")
+            self._on_strip(kind, z)
         if self.gems not in (1, 2):
             raise GeneratorError(f"{self.name}: gems must be 1 or 2, not {self.gems}")
 
