@@ -159,8 +159,10 @@ Asset* Engine::addAsset(std::unique_ptr<Asset> a) {
 }
 
 Asset* Engine::findAsset(std::string_view name, std::type_index type) const {
-  for (auto& a : assets_)
-    if (a->name() == name && std::type_index(typeid(*a)) == type) return a.get();
+  for (auto& a : assets_) {
+    const Asset& asset = *a;
+    if (a->name() == name && std::type_index(typeid(asset)) == type) return a.get();
+  }
   return nullptr;
 }
 

@@ -319,8 +319,10 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
 }
 
 Component* GameObject::getByClass(const ClassInfo& ci) const {
-  for (auto& c : components_)
-    if (const ClassInfo* k = registry::byType(typeid(*c)); k && k->isA(ci)) return c.get();
+  for (auto& c : components_) {
+    const Component& comp = *c;
+    if (const ClassInfo* k = registry::byType(typeid(comp)); k && k->isA(ci)) return c.get();
+  }
   return nullptr;
 }
 
