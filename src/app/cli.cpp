@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,8 +175,12 @@ int main(int argc, char** argv) {
   saveOptions(playCmd, po.savePath, po.fresh);
   playCmd->add_flag("--realtime", po.realtime, "pace frames to real time while waiting");
   playCmd->add_flag("--verbose", po.verbose, "print the game's log as it happens");
-  playCmd->add_option("--record", po.recordPath,
-                      "write the session as a scenario script that `ridgeline run` replays to the same end");
+  playCmd
+      ->add_option("--record", po.recordPath,
+                   "write the session as a scenario script that `ridgeline run` replays to the same end")
+      ->check(CLI::Validator(
+          [](std::string& p) { return p.empty() ? std::string("the record path is empty") : std::string(); },
+          "FILE"));
 
   ServeOptions so;
   CLI::App* serveCmd =
@@ -220,7 +226,18 @@ int main(int argc, char** argv) {
   contentOption(monkeyCmd);
   monkeyCmd->add_option("--steps", mo.steps, "how many steps (default 10000)")
       ->check(CLI::Range(1, 10000000));
-  monkeyCmd->add_option("--seed", mo.seed, "the monkey's random seed (default 1)");
+  std::string seedText;
+  monkeyCmd->add_option("--seed", seedText, "the monkey's random seed, 0 to 4294967295 (default 1)")
+      ->check(CLI::Validator(
+          [&](std::string& t) {
+            unsigned long long v = 0;
+            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (t.empty() || ec != std::errc() || end != t.data() + t.size() || v > UINT32_MAX)
+              return "the seed is a whole number from 0 to 4294967295, not '" + t + "'";
+            mo.seed = std::uint32_t(v);
+            return std::string();
+          },
+          "SEED"));
   monkeyCmd->add_flag("--verbose", mo.verbose, "print every step");
 
   BalanceOptions bo;

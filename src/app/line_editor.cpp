@@ -62,7 +62,14 @@ LineReader::~LineReader() {
 }
 
 bool LineReader::read(const std::string& prompt, std::string& line) {
-  if (!editing_) return bool(std::getline(in_, line));
+  if (!editing_) {
+    const LineRead got = readLine(in_, line);
+    if (got == LineRead::End) return false;
+    ++lines_;
+    if (got == LineRead::Line) return true;
+    problem_ = "line " + std::to_string(lines_) + " of the input: " + lineProblem(got);
+    return false;
+  }
   char* got = ::readline(prompt.c_str());
   if (!got) return false;
   line = got;

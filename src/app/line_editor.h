@@ -19,14 +19,18 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // False at the end of input.
+  // False at the end of input, or when a line could not be read (see problem()).
   bool read(const std::string& prompt, std::string& line);
   bool editing() const { return editing_; }
+  // Why reading stopped before the end ("" when it did not): "line N: ...".
+  const std::string& problem() const { return problem_; }
 
  private:
   std::istream& in_;
   bool editing_;
   std::string historyPath_;
+  std::string problem_;
+  int lines_ = 0;
 };
 
 }  // namespace rl::app

@@ -248,8 +248,42 @@ PlayerSave openPlayerSave(const std::string& savePath, bool fresh, std::ostream&
   return save;
 }
 
+namespace {
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  const fs::path ca = fs::weakly_canonical(a, ea), cb = fs::weakly_canonical(b, eb);
+  if (!ea && !eb && ca == cb) return true;
+  // Another name of the same file: a hard link.
+  return fs::exists(a, ea) && fs::exists(b, eb) && fs::equivalent(a, b, ea) && !ea;
+}
+
+}  // namespace
+
+std::string recordClash(const std::string& record, const std::string& save) {
+  if (save.empty()) return "";
+  if (sameFile(record, save)) return "the record " + record + " is the save itself; record to another file";
+  // In the order companionFiles gives them.
+  const char* const what[] = {"log", "shared memory", "journal", "lock file"};
+  const std::vector<std::string> beside = ProgressStore::companionFiles(save);
+  for (size_t i = 0; i < beside.size(); ++i)
+    if (sameFile(record, beside[i]))
+      return "the record " + record + " would overwrite the save's " + (i < 4 ? what[i] : "file") + " (" +
+             beside[i] + "); record to another file";
+  return "";
+}
+
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal) {
+  // Before the save is opened: the record is written over whatever it names.
+  if (!opt.recordPath.empty()) {
+    const std::string clash =
+        recordClash(opt.recordPath, opt.savePath.empty() ? defaultSavePath() : opt.savePath);
+    if (!clash.empty()) {
+      out << "ridgeline: " << clash << "\n";
+      return 2;
+    }
+  }
   PlayerSave save = openPlayerSave(opt.savePath, opt.fresh, out);
   if (save.status) return save.status;
   const std::string& path = save.path;
@@ -358,6 +392,9 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
     // Commands that only look change nothing on the screen.
     if (first != "show" && first != "inspect" && first != "prefs" && first != "expect") view();
   }
+  // Input that cannot be read to its end stops the session, which is saved all the same.
+  const bool unread = !reader.problem().empty();
+  if (unread) out << paint.error("ridgeline: " + reader.problem()) << "\n";
   record.finish();
   try {
     session.shutdown();
@@ -367,7 +404,7 @@ int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istrea
   }
   if (terminal) out << "\n";
   out << "Saved to " << path << ".\n";
-  return 0;
+  return unread ? 2 : 0;
 }
 
 }  // namespace rl::app

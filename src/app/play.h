@@ -36,6 +36,11 @@ struct PlayerSave {
 };
 PlayerSave openPlayerSave(const std::string& savePath, bool fresh, std::ostream& out);
 
+// Why a session may not be recorded to `record` with the save at `save` ("" when it may): the record
+// would overwrite the save or a file the save keeps beside it (its log, journal or lock file), under
+// any name of them.
+std::string recordClash(const std::string& record, const std::string& save);
+
 int play(const content::ContentLibrary& lib, const PlayOptions& opt, std::istream& in, std::ostream& out,
          bool terminal);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <climits>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -106,17 +107,36 @@ void Scenario::usageError() const {
 
 double Scenario::number(const Token& t, std::string_view what) const {
   auto f = t.quoted ? std::nullopt : parseFloat(t.text);
+  if (!f && !t.quoted && isNumberText(t.text))
+    throw UsageError(std::string(what) + " is out of range (at most about 3.4e38 either way), not '" +
+                     t.text + "'");
   if (!f) throw UsageError(std::string(what) + " must be a number, not '" + t.text + "'");
   return *f;
 }
 
 int Scenario::wholeNumber(const Token& t, std::string_view what) const {
   auto i = t.quoted ? std::nullopt : parseInt(t.text);
+  if (!i && !t.quoted && isIntegerText(t.text))
+    throw UsageError(std::string(what) + " is out of range (" + std::to_string(INT_MIN) + " to " +
+                     std::to_string(INT_MAX) + "), not '" + t.text + "'");
   if (!i) throw UsageError(std::string(what) + " must be a whole number, not '" + t.text + "'");
   return *i;
 }
 
+namespace {
+
+// A number too large for any float still has a sign: it is then past the limit, or negative.
+bool beyondFloat(const Token& t) {
+  return !t.quoted && isNumberText(t.text) && !parseFloat(t.text);
+}
+
+}  // namespace
+
 double Scenario::duration(const Token& t, std::string_view what) const {
+  if (beyondFloat(t) && t.text[0] != '-')
+    throw UsageError(std::string(what) + " is at most " + formatGeneral(kMaxRunSeconds) + " s, not " +
+                     t.text + " (split a longer run into several commands)");
+  if (beyondFloat(t)) throw UsageError(std::string(what) + " must not be negative");
   const double secs = number(t, what);
   if (secs < 0) throw UsageError(std::string(what) + " must not be negative");
   if (secs > kMaxRunSeconds)
@@ -126,7 +146,9 @@ double Scenario::duration(const Token& t, std::string_view what) const {
 }
 
 int Scenario::frameCount(const Token& t) const {
-  const int n = wholeNumber(t, "the frame count");
+  const bool huge = !t.quoted && isIntegerText(t.text) && !parseInt(t.text);
+  if (huge && t.text[0] == '-') throw UsageError("the frame count must not be negative");
+  const int n = huge ? INT_MAX : wholeNumber(t, "the frame count");
   if (n < 0) throw UsageError("the frame count must not be negative");
   const int most = session_.framesFor(kMaxRunSeconds);
   if (n > most)
@@ -159,8 +181,10 @@ ScriptResult runScript(Session& s, std::istream& in, const std::string& file, co
     if (stepOpen) printView(s, s.out());
     stepOpen = false;
   };
-  while (std::getline(in, line)) {
+  for (LineRead got; (got = readLine(in, line)) != LineRead::End;) {
     ++lineNo;
+    if (got != LineRead::Line)
+      return {ScriptResult::Error, file + ":" + std::to_string(lineNo) + ": " + lineProblem(got)};
     // Editors on some systems start a UTF-8 file with a byte order mark; it is not a word.
     if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (const size_t nul = line.find('\0'); nul != std::string::npos)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
 
 namespace rl::app {
 
@@ -67,8 +68,8 @@ std::optional<int> parseInt(std::string_view s) {
   return v;
 }
 
-std::optional<float> parseFloat(std::string_view s) {
-  if (s.empty()) return std::nullopt;
+bool isNumberText(std::string_view s) {
+  if (s.empty()) return false;
   // Only plain decimal forms: no hex, inf or nan, which strtof would take.
   size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
   bool digits = false;
@@ -77,15 +78,19 @@ std::optional<float> parseFloat(std::string_view s) {
     ++i;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, digits = true;
   }
-  if (!digits) return std::nullopt;
+  if (!digits) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
     bool exp = false;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, exp = true;
-    if (!exp) return std::nullopt;
+    if (!exp) return false;
   }
-  if (i != s.size()) return std::nullopt;
+  return i == s.size();
+}
+
+std::optional<float> parseFloat(std::string_view s) {
+  if (!isNumberText(s)) return std::nullopt;
   std::string copy(s);
   float v = std::strtof(copy.c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
@@ -113,6 +118,39 @@ std::string cutLongWords(std::string_view text, size_t most) {
     i = end;
   }
   return out;
+}
+
+LineRead readLine(std::istream& in, std::string& line, size_t most) {
+  line.clear();
+  const std::istream::sentry ready(in, true);
+  if (!ready) return in.bad() ? LineRead::Failed : LineRead::End;
+  std::streambuf* buf = in.rdbuf();
+  try {
+    for (bool any = false;; any = true) {
+      const int c = buf->sbumpc();
+      if (c == std::char_traits<char>::eof()) {
+        in.setstate(std::ios::eofbit);
+        return any ? LineRead::Line : LineRead::End;
+      }
+      if (c == '\n') return LineRead::Line;
+      if (line.size() >= most) return LineRead::TooLong;
+      line.push_back(char(c));
+    }
+  } catch (...) {
+    // A file stream's read error (EIO, a file that cannot be read as a stream) comes as an
+    // exception from its buffer; it must not pass for the end of the file.
+    in.setstate(std::ios::badbit);
+    return LineRead::Failed;
+  }
+}
+
+std::string lineProblem(LineRead r, size_t most) {
+  if (r == LineRead::TooLong)
+    return "the line is longer than " +
+           (most % (1 << 20) == 0 ? std::to_string(most >> 20) + " MB" : std::to_string(most) + " bytes") +
+           " (is this a text file?)";
+  if (r == LineRead::Failed) return "the input could not be read";
+  return "";
 }
 
 std::string quote(std::string_view s) {

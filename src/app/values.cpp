@@ -272,7 +272,11 @@ bool compareWhole(std::int64_t a, CmpOp op, std::int64_t b) {
 
 bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const Token& expected) {
   const bool isNoneWord = !expected.quoted && expected.text == "none";
-  const std::optional<float> number = expected.quoted ? std::nullopt : parseFloat(expected.text);
+  // A flag and a plain float rather than an optional: GCC took the optional's later read for an
+  // uninitialised one.
+  const std::optional<float> parsed = expected.quoted ? std::nullopt : parseFloat(expected.text);
+  const bool isNumber = parsed.has_value();
+  const float number = parsed.value_or(0.0f);
   if (actual.is<ValueList>() && type.kind != Kind::Binding)
     throw UsageError("a list compares only entry by entry: write [i]");
   if (actual.isNone() || actual.is<Handle>()) {
@@ -290,7 +294,7 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
     if (!f) throw UsageError("a flag compares with true/false or on/off, not '" + expected.text + "'");
     return equalityOnly(op, actual.as<bool>() == *f, "flags");
   }
-  if (actual.is<int>() && type.kind == Kind::Enum && !number) {
+  if (actual.is<int>() && type.kind == Kind::Enum && !isNumber) {
     const std::string* name = type.enumInfo ? type.enumInfo->nameOf(actual.as<int>()) : nullptr;
     if (type.enumInfo && !type.enumInfo->valueOf(expected.text))
       throw UsageError("'" + expected.text + "' is not an item of " + type.describe());
@@ -306,9 +310,11 @@ bool compareToToken(const Value& actual, const TypeDesc& type, CmpOp op, const T
       return compareWhole(actual.as<int>(), op, want);
   }
   if (actual.is<int>() || actual.is<float>()) {
-    if (!number) throw UsageError("a number compares with a number, not " + quote(expected.text));
+    if (!isNumber && !expected.quoted && isNumberText(expected.text))
+      throw UsageError(quote(expected.text) + " is out of range (at most about 3.4e38 either way)");
+    if (!isNumber) throw UsageError("a number compares with a number, not " + quote(expected.text));
     return compareNumbers(actual.is<int>() ? double(actual.as<int>()) : double(actual.as<float>()), op,
-                          *number);
+                          number);
   }
   if (actual.is<std::string>()) return ordered(actual.as<std::string>(), op, expected.text);
   if (actual.is<glm::vec3>() || actual.is<glm::vec4>()) {
