@@ -155,8 +155,9 @@ namespace detail {
 std::string typeMismatch(const TypeDesc& want, const Value& got) {
   static const char* names[] = {"nothing", "bool",   "int",       "float", "string",
                                 "vector",  "colour", "reference", "list"};
-  return "expected " + want.describe() + ", got " + names[got.v.index()] +
-         (got.isNone() ? "" : " " + got.toString());
+  std::string out = "expected " + want.describe() + ", got " + names[got.v.index()];
+  if (!got.isNone()) out.append(" ").append(got.toString());
+  return out;
 }
 
 static bool objectIsA(Object* o, std::type_index want) {

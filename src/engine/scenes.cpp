@@ -31,7 +31,8 @@ bool Engine::loadScene(std::string_view name) {
 
 bool Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || size_t(buildIndex) >= build_.size()) {
-    lastRequested_ = "#" + std::to_string(buildIndex);
+    lastRequested_.assign(1, '#');
+    lastRequested_ += std::to_string(buildIndex);
     platform.log.error("Scene with build index " + std::to_string(buildIndex) +
                        " couldn't be loaded because it is not in the build");
     return false;
@@ -65,7 +66,8 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || size_t(buildIndex) >= build_.size()) {
     auto op = std::make_shared<AsyncLoad>();
     op->failed = op->isDone = true;
-    lastRequested_ = "#" + std::to_string(buildIndex);
+    lastRequested_.assign(1, '#');
+    lastRequested_ += std::to_string(buildIndex);
     platform.log.error("Scene with build index " + std::to_string(buildIndex) +
                        " couldn't be loaded because it is not in the build");
     return op;

@@ -13,9 +13,15 @@ std::string Value::toString() const {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(float f) const { return formatGeneral(f); }
-    std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+    std::string operator()(const std::string& s) const { return std::string("\"").append(s).append("\""); }
     std::string operator()(glm::vec3 x) const {
-      return "(" + formatGeneral(x.x) + ", " + formatGeneral(x.y) + ", " + formatGeneral(x.z) + ")";
+      return std::string("(")
+          .append(formatGeneral(x.x))
+          .append(", ")
+          .append(formatGeneral(x.y))
+          .append(", ")
+          .append(formatGeneral(x.z))
+          .append(")");
     }
     std::string operator()(glm::vec4 x) const {
       return "rgba(" + formatGeneral(x.x) + ", " + formatGeneral(x.y) + ", " + formatGeneral(x.z) + ", " +

@@ -537,7 +537,9 @@ uint64_t runWalkers(uint64_t seed, int* peak) {
   e.setSceneBuilder([](Engine& en, const std::string&, std::string*) {
     for (int i = 0; i < 10; ++i) {
       auto g = en.findTemplate("Walker")->cloneTree();
-      g->setName("W" + std::to_string(i));
+      std::string name = "W";
+      name += std::to_string(i);
+      g->setName(std::move(name));
       g->localPosition = {float(i), 0, 0};
       en.stageScene(std::move(g));
     }
