@@ -144,6 +144,7 @@ void PhysicsWorld::track(Collider* c) {
   if (c->tracked_) return;
   c->tracked_ = true;
   c->slot_ = impl_->addCollider(c);
+  impl_->joinBody(c);
 }
 
 void PhysicsWorld::untrack(Collider* c) {

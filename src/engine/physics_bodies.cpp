@@ -88,6 +88,7 @@ bool PhysicsWorld::Impl::claimColliders(BodySlot& b) {
     b.solids.push_back(m);
   }
   b.sweepRadius = 0;
+  b.direct = false;
   if (b.solids.empty()) {
     b.compound.reset();
     b.body->setCollisionShape(b.empty.get());
@@ -108,7 +109,11 @@ bool PhysicsWorld::Impl::claimColliders(BodySlot& b) {
     }
   } else {
     b.compound = std::move(compound);
-    b.body->setCollisionShape(b.compound.get());
+    // One solid at the body's origin meets the world as itself: a compound costs Bullet a table per
+    // pair it forms, and a rocket forms pairs all along its flight. The compound stays for queries.
+    const ColliderSlot& only = colliders[b.solids.front()];
+    b.direct = b.solids.size() == 1 && only.pos == glm::vec3(0) && only.rot == glm::quat(1, 0, 0, 0);
+    b.body->setCollisionShape(b.direct ? b.compound->getChildShape(0) : b.compound.get());
     // Continuous collision once it moves more than half its thinnest part in a step.
     btVector3 lo, hi;
     float thin = std::numeric_limits<float>::max();
@@ -159,6 +164,11 @@ void PhysicsWorld::Impl::refreshChildPoses(BodySlot& b) {
     poseIn(s.c->gameObject(), bg, s.p0, pos, rot, scale);
     if (pos == s.pos && rot == s.rot) continue;
     if (!finite(pos) || !finite(rot)) continue;
+    if (b.direct) {  // no longer at the origin: it needs the compound after all
+      b.walk = b.members;
+      claimColliders(b);
+      return;
+    }
     s.pos = pos;
     s.rot = rot;
     b.compound->updateChildTransform(s.child, transformOf(pos * bodyScale, rot), false);

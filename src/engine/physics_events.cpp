@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "engine/physics_internal.h"
 #include "engine/render.h"
@@ -187,13 +189,49 @@ std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& 
 }  // namespace
 
 // Bullet's memory comes from operator new like the rest of the engine's, so the allocation counts
-// of the benchmarks see it.
-static void* bulletAlloc(size_t n) {
-  return ::operator new(n);
+// of the benchmarks see it, through free lists by size: Bullet makes and drops small tables as
+// bodies meet new neighbours, and a steady ride takes them back from the lists instead of the heap.
+namespace {
+constexpr size_t kHeader = 16;        // before each block: its size class, keeping the block aligned
+constexpr size_t kClassBytes = 64;    // size classes every 64 bytes ...
+constexpr size_t kPooledUpTo = 4096;  // ... up to here; larger blocks go straight to the heap
+struct FreeLists {
+  std::mutex lock;
+  std::vector<void*> lists[kPooledUpTo / kClassBytes + 1];
+};
+FreeLists& freeLists() {
+  static FreeLists* f = new FreeLists;  // never destroyed: Bullet may free after static teardown
+  return *f;
 }
-static void bulletFree(void* p) {
-  ::operator delete(p);
+void* bulletAlloc(size_t n) {
+  const size_t cls = (n + kClassBytes - 1) / kClassBytes;
+  if (cls * kClassBytes <= kPooledUpTo) {
+    FreeLists& f = freeLists();
+    std::lock_guard<std::mutex> hold(f.lock);
+    if (!f.lists[cls].empty()) {
+      void* p = f.lists[cls].back();
+      f.lists[cls].pop_back();
+      return p;
+    }
+  }
+  auto* raw = static_cast<unsigned char*>(::operator new(kHeader + cls * kClassBytes));
+  std::memcpy(raw, &cls, sizeof cls);
+  return raw + kHeader;
 }
+void bulletFree(void* p) {
+  if (!p) return;
+  unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
+  size_t cls;
+  std::memcpy(&cls, raw, sizeof cls);
+  if (cls * kClassBytes <= kPooledUpTo) {
+    FreeLists& f = freeLists();
+    std::lock_guard<std::mutex> hold(f.lock);
+    f.lists[cls].push_back(p);
+    return;
+  }
+  ::operator delete(raw);
+}
+}  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& w) : owner(w), engine(w.engine_) {
   static const bool routed = [] {
@@ -239,6 +277,7 @@ Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIn
   if (t->collider >= 0) return colliders[t->collider].c;
   if (t->body < 0) return nullptr;
   const BodySlot& b = bodies[t->body];
+  if (b.direct && !b.solids.empty()) return colliders[b.solids.front()].c;
   if (childIndex < 0 || size_t(childIndex) >= b.solids.size()) return nullptr;
   return colliders[b.solids[childIndex]].c;
 }
@@ -289,6 +328,7 @@ void PhysicsWorld::Impl::collectTouches() {
       if (own >= 0) return own;
       if (t->body < 0) return -1;
       const BodySlot& b = bodies[t->body];
+      if (b.direct) return b.solids.front();
       return child >= 0 && size_t(child) < b.solids.size() ? b.solids[child] : -1;
     };
     const int a = slotOf(t0, ca, p.m_index0);

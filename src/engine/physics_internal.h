@@ -83,6 +83,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> members;  // every collider it carries, as last walked
     std::vector<int> walk;     // this step's walk of its subtree, to compare with the last
     bool dirty = false;        // lost a collider to another body: rebuild
+    bool direct = false;       // its one solid is its shape in the world (the compound stays for queries)
     bool inWorld = false;
     bool kinematic = false;
     bool parked = false;  // fell out of the world
@@ -175,6 +176,7 @@ struct PhysicsWorld::Impl {
 
   // ---- tracking (physics.cpp)
   int addCollider(Collider* c);
+  void joinBody(Collider* c);
   void removeCollider(int slot);
   int addBody(Rigidbody* b);
   void removeBody(int slot);
@@ -229,7 +231,8 @@ struct PhysicsWorld::Impl {
 namespace physics_detail {
 
 constexpr float kDefaultMargin = 0.04f;
-constexpr size_t kSweepPerStep = 2048;  // static colliders re-read per step (all of them in a small level)
+constexpr size_t kSweepPerStep =
+    256;  // static colliders re-read per step: every one, in a level of this game
 constexpr int kBodyGroup = 1, kStaticGroup = 2;
 
 inline float maxAbs(glm::vec3 v) {
@@ -265,11 +268,25 @@ struct ShapeParams {
   bool trigger = false;
 };
 
-inline ShapeParams paramsOf(const Collider* c) {
+// `known`: the kind the collider was found to be, so the sweep over static ground asks no casts.
+inline ShapeParams paramsOf(const Collider* c, PhysicsWorld::Impl::ColliderSlot::Kind known =
+                                                   PhysicsWorld::Impl::ColliderSlot::Point) {
   using K = PhysicsWorld::Impl::ColliderSlot;
   ShapeParams p{K::Point};
   p.trigger = c->isTrigger;
-  if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+  if (known == K::Box) {
+    auto* b = static_cast<const BoxCollider*>(c);
+    p.kind = K::Box;
+    p.p0 = b->center;
+    p.p1 = b->size;
+  } else if (known == K::Sphere) {
+    auto* sp = static_cast<const SphereCollider*>(c);
+    p.kind = K::Sphere;
+    p.p0 = sp->center;
+    p.f0 = sp->radius;
+  } else if (known != K::Point) {
+    return paramsOf(c);
+  } else if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
     p.kind = K::Box;
     p.p0 = b->center;
     p.p1 = b->size;

@@ -151,8 +151,14 @@ void PhysicsWorld::Impl::dropOwnObject(ColliderSlot& s) {
 
 // A collider with no body: rebuilt when its fields changed, moved when its object did.
 void PhysicsWorld::Impl::placeStatic(ColliderSlot& s) {
-  const ShapeParams p = paramsOf(s.c);
-  const glm::vec3 scale = scaleAbove(s.c->gameObject());
+  const ShapeParams p = paramsOf(s.c, s.kind);
+  // One walk up the tree gives the pose and the scale.
+  const glm::vec3 at = s.kind == ColliderSlot::Terrain ? p.p0 + glm::vec3(0, (s.p1.x + s.p1.y) * 0.5f, 0)
+                       : s.kind == ColliderSlot::Wheel ? glm::vec3(0)
+                                                       : p.p0;
+  glm::vec3 pos, scale;
+  glm::quat rot;
+  poseIn(s.c->gameObject(), nullptr, at, pos, rot, scale);
   s.body = -1;
   s.child = -1;
   s.tag.body = -1;
@@ -166,9 +172,6 @@ void PhysicsWorld::Impl::placeStatic(ColliderSlot& s) {
     makeOwnObject(s, false);
     return;
   }
-  glm::vec3 pos;
-  glm::quat rot;
-  worldPoseOf(s, pos, rot);
   if (pos == s.pos && rot == s.rot) return;
   if (!finite(pos) || !finite(rot)) return;
   s.pos = pos;
@@ -197,6 +200,16 @@ int PhysicsWorld::Impl::addCollider(Collider* c) {
   buildShape(s);             // bad content is told as it comes alive
   homeless.push_back(slot);  // static ground unless a body claims it first
   return slot;
+}
+
+// A collider that came alive under a body joins it at once.
+void PhysicsWorld::Impl::joinBody(Collider* c) {
+  Rigidbody* rb = c->attachedRigidbody();
+  if (!rb || rb->slot_ < 0) return;
+  BodySlot& b = bodies[rb->slot_];
+  b.walk.clear();
+  walkBody(b, rb->gameObject(), true);
+  if (b.walk != b.members) claimColliders(b);
 }
 
 void PhysicsWorld::Impl::removeCollider(int slot) {
@@ -257,7 +270,10 @@ int PhysicsWorld::Impl::addBody(Rigidbody* rb) {
   b.kinematic = rb->isKinematic;
   setMass(b);
   addToWorld(b);
-  // Its colliders are found by the walk at the next step (or query).
+  // Its colliders join it now: what comes alive is built in the frame it comes alive.
+  b.walk.clear();
+  walkBody(b, g, true);
+  if (!b.walk.empty()) claimColliders(b);
   return slot;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/format.h"
@@ -18,7 +22,7 @@ constexpr float kKmh = 3.6f;
 // A long flat strip (top face at y = 0 along +z), a vehicle standing on it facing +z, the manager
 // with one mobile button per role.
 class VehicleTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ground = e.create("Ground");
     ground->setPosition({0, -0.5f, 0});
@@ -328,6 +332,252 @@ TEST_F(VehicleTest, ButtonReleasedWhenHidden) {
   gas->gameObject()->setActive(false);
   EXPECT_FALSE(gas->pressed);
   EXPECT_EQ(manager->button(ButtonRole::Boost)->role, ButtonRole::Boost);
+}
+
+// ------------------------------------------------------------------------------- the ride
+
+// A wedge rising `rise` over `run` along +z from z0, as the generators lay ramps: one tilted box.
+GameObject* wedge(Engine& e, float z0, float rise, float run) {
+  const float angle = std::atan2(rise, run), thick = 0.6f;
+  auto* g = e.create("Wedge");
+  g->setPosition({0, rise / 2 - std::cos(angle) * thick / 2, z0 + run / 2 + std::sin(angle) * thick / 2});
+  g->setEulerAngles({-glm::degrees(angle), 0, 0});
+  g->add<BoxCollider>()->size = {8, thick, std::hypot(rise, run)};
+  return g;
+}
+
+// What a jump looked like, frame by frame of physics steps.
+struct Flight {
+  float takeoffUp = 0, takeoffPitch = 0, peak = 0, airTime = 0;
+  bool left = false, landed = false, upright = false;
+};
+
+Flight ride(VehicleTest& t, VehicleController* c, Rigidbody* body, int steps) {
+  Flight f;
+  bool inAir = false;
+  const float restY = c->gameObject()->position().y;
+  for (int i = 0; i < steps; ++i) {
+    t.e.frame();
+    bool anyWheel = false;
+    std::vector<WheelCollider*> wheels;
+    c->gameObject()->getAllInChildren(wheels);
+    for (auto* w : wheels) anyWheel = anyWheel || w->isGrounded();
+    GameObject* g = c->gameObject();
+    if (!anyWheel && !body->grounded() && !f.left && g->position().z > 15) {
+      inAir = f.left = true;
+      f.takeoffUp = body->velocity.y;
+      const glm::vec3 fwd = g->forward();
+      f.takeoffPitch = glm::degrees(std::asin(std::clamp(fwd.y, -1.f, 1.f)));
+    }
+    if (inAir && !f.landed) {
+      f.peak = std::max(f.peak, g->position().y - restY);
+      if (anyWheel || body->grounded()) {
+        inAir = false;
+        f.landed = true;
+        f.upright = g->up().y > 0.8f;
+      } else {
+        f.airTime += t.e.time.fixedDeltaTime;
+      }
+    }
+  }
+  return f;
+}
+
+TEST_F(VehicleTest, LeavesAWedgeAt17MetresASecondPitchedUpAndLandsOnItsWheels) {
+  wedge(e, 20, 1.2f, 4);
+  e.time.frameDuration = e.time.fixedDeltaTime;
+  VehicleController* c = makeVehicle({0, 0.8f, 0});
+  c->maxspeed = 17.5f * kKmh;
+  body->velocity = {0, 0, 17.5f};
+  hold(ButtonRole::Gas, true);
+  const Flight f = ride(*this, c, body, 200);
+  EXPECT_TRUE(f.left);
+  EXPECT_GT(f.takeoffUp, 1.5f);
+  EXPECT_GT(f.takeoffPitch, 5.f);
+  EXPECT_GT(f.peak, 1.f);
+  EXPECT_GT(f.airTime, 0.3f);
+  EXPECT_TRUE(f.landed);
+  EXPECT_TRUE(f.upright);
+}
+
+TEST_F(VehicleTest, PitchesUpASlope) {
+  wedge(e, 10, 3, 12);  // 14 degrees, long enough to stand on
+  e.time.frameDuration = e.time.fixedDeltaTime;
+  VehicleController* c = makeVehicle({0, 0.8f, 0});
+  hold(ButtonRole::Gas, true);
+  float most = 0;
+  for (int i = 0; i < 150 && c->gameObject()->position().z < 20; ++i) {
+    e.frame();
+    most = std::max(most, glm::degrees(std::asin(c->gameObject()->forward().y)));
+  }
+  EXPECT_NEAR(most, 14.f, 3.f);
+}
+
+struct LeanCase {
+  const char* name;
+  ButtonRole lean;
+  float sign;  // of the pitch it gives: nose up is negative forward.y... here: +1 nose down
+};
+
+class VehicleLeanTest : public VehicleTest, public ::testing::WithParamInterface<LeanCase> {};
+
+// In the air the steer input turns the vehicle end over end: held long enough, a whole flip.
+TEST_P(VehicleLeanTest, SteerInTheAirFlipsTheVehicle) {
+  e.time.frameDuration = e.time.fixedDeltaTime;
+  VehicleController* c = makeVehicle({0, 30.8f, 0});
+  c->gameObject()->setPosition({0, 40, 0});
+  body->velocity = {0, 12, 0};
+  hold(GetParam().lean, true);
+  float turned = 0;
+  glm::vec3 last = c->gameObject()->forward();
+  for (int i = 0; i < 100; ++i) {
+    e.frame();
+    const glm::vec3 f = c->gameObject()->forward();
+    turned += glm::degrees(std::acos(std::clamp(glm::dot(f, last), -1.f, 1.f)));
+    if (i == 5) {
+      EXPECT_GT(GetParam().sign * -f.y, 0.f);  // the nose goes the way it was leaned
+    }
+    last = f;
+  }
+  EXPECT_GT(turned, 300.f);
+  EXPECT_NEAR(c->gameObject()->right().x, 1.f, 0.05f);  // end over end, not rolled
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, VehicleLeanTest,
+                         ::testing::Values(LeanCase{"RightNoseDown", ButtonRole::Right, 1},
+                                           LeanCase{"LeftNoseUp", ButtonRole::Left, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleTest, LyingOnItsRoofIsAFallTheGameHears) {
+  VehicleController* c = makeVehicle();
+  int heard = 0;
+  rl::Connection on = VehicleController::overturned().connect([&](VehicleController& v) {
+    EXPECT_EQ(&v, c);
+    ++heard;
+  });
+  c->gameObject()->setPose({0, 1.5f, 0}, glm::angleAxis(glm::radians(180.f), glm::vec3(0, 0, 1)));
+  run(0.3f);
+  EXPECT_EQ(heard, 0);  // landing is not lying yet
+  run(1);
+  EXPECT_GE(heard, 1);
+  on.disconnect();
+  // With no one listening, the kit rights it where it lies.
+  c->gameObject()->setPose({0, 1.5f, 0}, glm::angleAxis(glm::radians(180.f), glm::vec3(0, 0, 1)));
+  run(1.5f);
+  EXPECT_GT(c->gameObject()->up().y, 0.9f);
+}
+
+struct StatCase {
+  const char* name;
+  std::function<void(GameObject*)> change;
+  std::function<bool(float base, float changed)> differs;  // on the measure below
+  int measure;  // 0: speed after 1 s of gas, 1: rest height, 2: sideways speed lost in a hard turn
+};
+
+class VehicleStatsTest : public VehicleTest, public ::testing::WithParamInterface<StatCase> {
+ protected:
+  float measure(bool changed) {
+    VehicleController* c = makeVehicle({changed ? 10.f : -10.f, 0.8f, 0});
+    if (changed) GetParam().change(c->gameObject());
+    e.frames(60);
+    const int what = GetParam().measure;
+    if (what == 1) return c->gameObject()->position().y;
+    hold(ButtonRole::Gas, true);
+    run(1);
+    if (what == 0) {
+      hold(ButtonRole::Gas, false);
+      const float v = c->currentSpeedKmh();
+      e.destroy(c->gameObject());
+      e.frame();
+      return v;
+    }
+    hold(ButtonRole::Right, true);
+    run(1);
+    hold(ButtonRole::Right, false);
+    hold(ButtonRole::Gas, false);
+    const glm::vec3 side = c->gameObject()->right();
+    const float slide = std::abs(glm::dot(body->velocity, side));
+    e.destroy(c->gameObject());
+    e.frame();
+    return slide;
+  }
+};
+
+// The content's stats change the ride: power, mass, grip and springs.
+TEST_P(VehicleStatsTest, ChangesTheRide) {
+  const float base = measure(false);
+  const float changed = measure(true);
+  EXPECT_TRUE(GetParam().differs(base, changed)) << base << " then " << changed;
+}
+
+void eachWheel(GameObject* g, const std::function<void(WheelCollider*)>& fn) {
+  std::vector<WheelCollider*> w;
+  g->getAllInChildren(w);
+  for (auto* x : w) fn(x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicle, VehicleStatsTest,
+    ::testing::Values(
+        StatCase{"MorePowerPullsHarder", [](GameObject* g) { g->get<VehicleController>()->acceleration = 4; },
+                 [](float a, float b) { return b < a * 0.7f; }, 0},
+        StatCase{"StifferSpringsRideHigher",
+                 [](GameObject* g) { eachWheel(g, [](WheelCollider* w) { w->targetPosition = 0.2f; }); },
+                 [](float a, float b) { return b > a + 0.04f; }, 1},
+        StatCase{"HeavierSitsLowerOnTheSameSprings",
+                 [](GameObject* g) {
+                   eachWheel(g, [](WheelCollider* w) { w->spring = 8000; });
+                   g->get<Rigidbody>()->mass = 480;
+                 },
+                 [](float a, float b) { return b < a - 0.02f; }, 1},
+        StatCase{"LessGripSlides",
+                 [](GameObject* g) { eachWheel(g, [](WheelCollider* w) { w->sidewaysGrip = 0.2f; }); },
+                 [](float a, float b) { return b > a + 0.5f; }, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The boost multiplies the vehicle's own top speed, never a top speed nitro has already raised:
+// nitro is 300 km/h whether it was asked for by key or by touch.
+TEST_F(VehicleTest, BoostDoesNotMultiplyANitroTopSpeed) {
+  VehicleController* c = makeVehicle();
+  EXPECT_NEAR(c->topSpeedKmh(true), 120 * settings->boostMultiplier, 1e-3f);
+  c->maxspeed = 300;  // what nitro does while it burns
+  EXPECT_EQ(c->topSpeedKmh(true), 300.f);
+  EXPECT_EQ(c->topSpeedKmh(false), 300.f);
+}
+
+// The same ride twice, from scratch: the same state bit for bit.
+TEST(VehicleDeterminism, ARideRunTwiceHashesTheSame) {
+  struct Rig : VehicleTest {
+    void TestBody() override {}
+  };
+  auto once = [] {
+    Rig t;
+    t.SetUp();
+    wedge(t.e, 20, 1.2f, 4);
+    VehicleController* c = t.makeVehicle({0, 0.8f, 0});
+    t.hold(ButtonRole::Gas, true);
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](float x) {
+      uint32_t b;
+      std::memcpy(&b, &x, sizeof b);
+      h = (h ^ b) * 1099511628211ull;
+    };
+    for (int i = 0; i < 400; ++i) {
+      if (i == 150) t.hold(ButtonRole::Right, true);
+      if (i == 200) t.hold(ButtonRole::Right, false);
+      t.e.frame();
+      const glm::vec3 p = c->gameObject()->position();
+      const glm::quat q = c->gameObject()->rotation();
+      for (float x :
+           {p.x, p.y, p.z, q.x, q.y, q.z, q.w, t.body->velocity.x, t.body->velocity.y, t.body->velocity.z})
+        mix(x);
+    }
+    return std::pair{h, c->gameObject()->position()};
+  };
+  const auto a = once();
+  const auto b = once();
+  EXPECT_EQ(a.first, b.first);
+  EXPECT_GT(a.second.z, 50.f);  // it did ride, over the wedge and on
 }
 
 }  // namespace
