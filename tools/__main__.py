@@ -5,7 +5,8 @@ import os
 import sys
 
 from .build import GeneratorError
-from .generate import CONTENT, all_outputs
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 
 def main(argv=None):
@@ -13,6 +14,8 @@ def main(argv=None):
     parser.add_argument("--out", default=CONTENT, help="the content folder to write into (default: content/)")
     args = parser.parse_args(argv)
     try:
+        # The tables are checked as they are read: a wrong row fails the import itself.
+        from .generate import all_outputs
         outputs = all_outputs()
     except GeneratorError as e:
         print(f"tools: {e}", file=sys.stderr)

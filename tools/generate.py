@@ -1,9 +1,6 @@
 """Every generated file of the content, from every scene module, in one list."""
-import os
-
+from .build import GeneratorError
 from .scenes import flying, gameplay, highway, menu
-
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 
 def all_outputs():
@@ -11,5 +8,7 @@ def all_outputs():
     for scene in (gameplay, menu, flying, highway):
         outputs += scene.outputs()
     rels = [o.rel for o in outputs]
-    assert len(rels) == len(set(rels)), rels
+    twice = sorted({r for r in rels if rels.count(r) > 1})
+    if twice:
+        raise GeneratorError(f"two scene modules write {', '.join(twice)}")
     return outputs

@@ -66,7 +66,8 @@ class Refusals(unittest.TestCase):
             run = subprocess.run([sys.executable, "-m", "tools", "--out", os.path.join(tmp, "out")], cwd=tmp,
                                  capture_output=True, text=True)
             self.assertEqual(run.returncode, 1, run.stderr)
-            self.assertIn("CareerLevel1: unknown piece 'cheeer'", run.stderr)
+            self.assertIn("tools: CareerLevel1: unknown piece 'cheeer'", run.stderr)
+            self.assertNotIn("Traceback", run.stderr)
             self.assertFalse(os.path.exists(os.path.join(tmp, "out")), "nothing is written when a table is wrong")
 
 
