@@ -12,6 +12,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/play_mode.h"
 #include "kits/highway/highway_gameplay.h"
 #include "kits/highway/highway_player.h"
 #include "kits/racing/race_controller.h"
@@ -32,13 +33,22 @@ bool under(const GameObject& g, const Ref<GameObject>& panel) {
   return false;
 }
 
-// The mode "GamePlay" runs, as its flags in the store say.
-std::string modeName(ProgressStore& store) {
-  if (store.getInt(game::keys::LevelMode) == 1) return "Race";
-  if (store.getInt(game::keys::TimeTrialMode) == 1) return "Time trial level";
-  if (store.getInt(game::keys::RampMode) == 1) return "Ramp level";
-  if (store.getInt(game::keys::HurdleMode) == 1) return "Hurdle level";
-  if (store.getInt(game::keys::FreeMode) == 1) return "Free ride level";
+std::string modeName(game::PlayMode mode) {
+  switch (mode) {
+    case game::PlayMode::Race:
+      return "Race";
+    case game::PlayMode::TimeTrial:
+      return "Time trial level";
+    case game::PlayMode::Ramp:
+      return "Ramp level";
+    case game::PlayMode::Hurdle:
+      return "Hurdle level";
+    case game::PlayMode::FreeRide:
+      return "Free ride level";
+    case game::PlayMode::Career:
+    case game::PlayMode::None:
+      break;
+  }
   return "Career level";
 }
 
@@ -78,7 +88,7 @@ bool paused(const game::GameManager& gm) {
   return ui && shown(ui->PauseDialouge);
 }
 
-std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
+std::string gameplayTimer(const game::GameManager& gm, game::PlayMode mode) {
   if (const game::UIManager* ui = game::UIManager::instance.get()) {
     for (const auto* p : {&ui->WinDialouge, &ui->WinDialougett, &ui->WinDialougerm, &ui->WinDialougeHm})
       if (shown(*p)) return "won";
@@ -87,14 +97,14 @@ std::string gameplayTimer(Engine& e, const game::GameManager& gm) {
   if (paused(gm)) return "paused";
   if (resultOnItsWay(gm)) return "finished: the result is on its way";
   // The free ride has no intro: it is ridden from the first frame.
-  if (!gm.StartTheGame && e.store().getInt(game::keys::FreeMode) != 1) {
+  if (!gm.StartTheGame && mode != game::PlayMode::FreeRide) {
     if (shown(gm.missionInstructionBox)) return "mission";
     static const char* const steps[] = {"3", "2", "1", "GO"};
     const int k = countdownStep(gm);
     if (k >= 0) return std::string("countdown ") + (k < 4 ? steps[k] : "...");
     return "intro";
   }
-  if (e.store().getInt(game::keys::TimeTrialMode) == 1) {
+  if (mode == game::PlayMode::TimeTrial) {
     if (const Text* t = gm.countdownTimeText.get()) return t->text + " s left";
     return "";
   }
@@ -150,16 +160,17 @@ std::string StatusBoard::line(Engine& e) {
   const game::GameManager* gm = game::GameManager::instance.get();
   const game::MainMenuScript* menu = game::MainMenuScript::instance.get();
   if (gm && !gm->destroyed() && gm->gameObject()->activeInHierarchy()) {
-    std::string level = modeName(e.store());
+    const game::PlayMode mode = game::currentPlayMode();
+    std::string level = modeName(mode);
     // The free ride hides its level number and does not write it: its stored level tells, from 0.
-    if (level == "Free ride level")
-      level += " " + std::to_string(e.store().getInt(game::keys::LevelsNewFreeMode) + 1);
-    else if (const Text* t = gm->levelnotxt.get(); t && level != "Race")
+    if (mode == game::PlayMode::FreeRide)
+      level += " " + std::to_string(game::storedFreeRideLevel() + 1);
+    else if (const Text* t = gm->levelnotxt.get(); t && mode != game::PlayMode::Race)
       level += " " + t->text;
     head = level;
-    if (level == "Race")
+    if (mode == game::PlayMode::Race)
       raceParts(e, *gm, parts);
-    else if (std::string timer = gameplayTimer(e, *gm); !timer.empty())
+    else if (std::string timer = gameplayTimer(*gm, mode); !timer.empty())
       parts.push_back(timer);
     if (const auto* dash = e.findObjectOfType<kits::VehicleDashboard>())
       if (const Text* t = dash->speedText.get()) parts.push_back(t->text + " km/h");

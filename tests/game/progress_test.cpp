@@ -6,6 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/progress/get_pref_value.h"
+#include "game/progress/play_mode.h"
 #include "game/progress/player_prefs_controller.h"
 
 namespace {
@@ -104,5 +105,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetPrefValueTest,
                          ::testing::Values(PrefCase{"TotalCoins", true, "1500"},
                                            PrefCase{"Absent", true, "0"}, PrefCase{"", true, "content"},
                                            PrefCase{"TotalCoins", false, ""}));
+
+// The mode the menu's flags select, as GameManager sets it up and the status line shows it. The keys
+// are spelled out: they are what saves hold.
+TEST(PlayMode, TheFlagsSelectTheModeInTheDispatchOrder) {
+  using game::PlayMode;
+  struct Case {
+    int level, timeTrial, ramp, hurdle, freeRide;
+    PlayMode mode;
+  } cases[] = {
+      {0, 0, 0, 0, 0, PlayMode::Career},    {1, 0, 0, 0, 0, PlayMode::Race},
+      {0, 1, 0, 0, 0, PlayMode::TimeTrial}, {0, 0, 1, 0, 0, PlayMode::Ramp},
+      {0, 0, 0, 1, 0, PlayMode::Hurdle},    {0, 0, 0, 0, 1, PlayMode::FreeRide},
+      {1, 1, 1, 1, 1, PlayMode::Race},      {0, 1, 1, 0, 1, PlayMode::TimeTrial},
+      {0, 0, 1, 1, 1, PlayMode::Ramp},      {0, 0, 0, 1, 1, PlayMode::Hurdle},
+      {2, 0, 0, 0, 0, PlayMode::None},      {0, 2, 0, 0, 0, PlayMode::Career},
+  };
+  rl::Engine e;
+  for (const Case& c : cases) {
+    e.store().setInt("LevelMode", c.level);
+    e.store().setInt("TimeTrialMode", c.timeTrial);
+    e.store().setInt("RampMode", c.ramp);
+    e.store().setInt("HurdleMode", c.hurdle);
+    e.store().setInt("FreeMode", c.freeRide);
+    EXPECT_EQ(game::currentPlayMode(), c.mode) << c.level << c.timeTrial << c.ramp << c.hurdle << c.freeRide;
+  }
+}
 
 }  // namespace

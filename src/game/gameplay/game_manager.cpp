@@ -10,6 +10,7 @@
 #include "game/gameplay/gamewin_trigger.h"
 #include "game/gameplay/ui_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/play_mode.h"
 #include "game/support.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_controller.h"
@@ -60,10 +61,8 @@ void GameManager::update() {
 // Mode dispatch
 
 void GameManager::CheckPlayModes() {
-  auto flag = [](const char* key) { return store().getInt(key); };
-
-  if (!(flag(keys::LevelMode) != 0 || flag(keys::HurdleMode) != 0 || flag(keys::RampMode) != 0 ||
-        flag(keys::TimeTrialMode) == 1 || flag(keys::FreeMode) == 1)) {
+  const PlayMode mode = currentPlayMode();
+  if (mode == PlayMode::Career) {
     store().setInt(keys::Health, 0);
     setShown(multiPlayerMode, false);
     setShown(freeModeLevels, false);
@@ -73,7 +72,7 @@ void GameManager::CheckPlayModes() {
     return;
   }
 
-  if (flag(keys::LevelMode) == 1) {
+  if (mode == PlayMode::Race) {
     if (UIManager* ui = uiManager()) ui->DisableAllControls();
     setShown(vhcCanvaslevel, false);
     setShown(gameplay1audio, false);
@@ -88,7 +87,7 @@ void GameManager::CheckPlayModes() {
 
     int opponents = 0;
     const char* difficulty = nullptr;
-    switch (flag(keys::MM)) {
+    switch (store().getInt(keys::MM)) {
       case 0:
         opponents = 1, difficulty = "Medium";
         break;
@@ -117,24 +116,24 @@ void GameManager::CheckPlayModes() {
     return;
   }
 
-  if (flag(keys::TimeTrialMode) == 1) {
+  if (mode == PlayMode::TimeTrial) {
     setShown(multiPlayerMode, false);
     setShown(timeTrialLevels, true);
     for (const char* k : {keys::FreeMode, keys::HurdleMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDataTimeTial();
-  } else if (flag(keys::RampMode) == 1) {
+  } else if (mode == PlayMode::Ramp) {
     setShown(multiPlayerMode, false);
     setShown(RampModeLevels, true);
     for (const char* k : {keys::FreeMode, keys::TimeTrialMode, keys::HurdleMode}) store().setInt(k, 0);
     SetLevelDataRampMode();
-  } else if (flag(keys::HurdleMode) == 1) {
+  } else if (mode == PlayMode::Hurdle) {
     setShown(multiPlayerMode, false);
     setShown(timeTrialLevels, false);
     setShown(RampModeLevels, false);
     setShown(HurdleLevels, true);
     for (const char* k : {keys::FreeMode, keys::TimeTrialMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDataHurdleMode();
-  } else if (flag(keys::FreeMode) == 1) {
+  } else if (mode == PlayMode::FreeRide) {
     for (const char* k : {keys::HurdleMode, keys::TimeTrialMode, keys::RampMode}) store().setInt(k, 0);
     SetLevelDatafm();
   }
