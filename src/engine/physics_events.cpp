@@ -1,5 +1,7 @@
 // The world's Bullet set-up, which pairs may meet, the step's contacts turned into trigger and
 // collision events, raycasts and particle rays.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -167,6 +169,7 @@ std::optional<float> rayShape(const btCollisionShape* shape, const btTransform& 
     case TERRAIN_SHAPE_PROXYTYPE: {
       // Bullet's own ray through the grid; only from above counts.
       btCollisionWorld::ClosestRayResultCallback cb(toBt(origin), toBt(origin + dir * maxT));
+      cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
       btCollisionObject probe;
       probe.setCollisionShape(const_cast<btCollisionShape*>(shape));
       probe.setWorldTransform(t);

@@ -1,13 +1,17 @@
 // The physics contract, continued: raycasts, particle rays, content settings, bad input, leaving
 // the world and repeating a run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/physics_support.h"
@@ -324,6 +328,45 @@ TEST_F(Physics, ABodyBelowTheWorldIsReportedOnceAndParked) {
   rb->gameObject()->setPosition({0, 2, 0});  // a respawn
   steps(100);
   EXPECT_NEAR(rb->gameObject()->position().y, 0.5f, 5e-3f);
+}
+
+// ------------------------------------------------------------------------------------ terrain
+
+// A level's hills as content writes them: a grid of heights under a TerrainCollider, loaded from
+// the files; a body dropped on a hill rests on its slope, rays from above meet it, from below pass.
+TEST(PhysicsTerrain, LoadedFromContentHoldsBodiesAndAnswersRays) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("rl_terrain_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "build.json") << R"({ "scenes": ["Hills"] })";
+  // 5 x 5 samples 2 m apart: a ridge along x, 2 m high in the middle row, 0 at the edges.
+  std::ofstream(dir / "scenes" / "Hills.json") << R"({ "objects": [
+    { "name": "Ground", "position": [0, 0, 0], "components": [ { "class": "TerrainCollider",
+      "columns": 5, "rows": 5, "spacing": 2,
+      "heights": [0, 0, 0, 0, 0,  1, 1, 1, 1, 1,  2, 2, 2, 2, 2,  1, 1, 1, 1, 1,  0, 0, 0, 0, 0] } ] },
+    { "name": "Crate", "position": [0, 6, 0], "components": [
+      { "class": "Rigidbody" }, { "class": "SphereCollider", "radius": 0.5 } ] } ] })";
+  Engine e;
+  auto lib = content::ContentLibrary::open(dir.string());
+  lib->install(e);
+  std::string err;
+  ASSERT_TRUE(e.loadSceneNow("Hills", &err)) << err;
+  e.time.frameDuration = e.time.fixedDeltaTime;
+  e.frames(200);
+  GameObject* crate = nullptr;
+  for (auto& r : e.roots(Realm::Scene))
+    if (r->name() == "Crate") crate = r.get();
+  ASSERT_NE(crate, nullptr);
+  EXPECT_NEAR(crate->position().y, 2.5f, 0.05f);  // on the crest: 2 m plus its radius
+  PhysicsWorld& w = e.module<PhysicsWorld>();
+  std::optional<RaycastHit> down = w.raycast({3, 10, 1}, {0, -1, 0}, 20);
+  ASSERT_TRUE(down.has_value());
+  EXPECT_NEAR(down->point.y, 1.5f, 1e-3f);  // half way down the ridge's side (z = 1)
+  EXPECT_GT(down->normal.y, 0.8f);
+  EXPECT_GT(down->normal.z, 0.f);  // facing down the slope, away from the crest
+  EXPECT_FALSE(w.raycast({3, -5, 1}, {0, 1, 0}, 20).has_value());  // from beneath: no ground
+  fs::remove_all(dir);
 }
 
 // The same scene run twice from scratch gives the same bodies and the same events, bit for bit.

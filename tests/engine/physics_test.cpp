@@ -317,6 +317,28 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A collider without a body is static ground, yet a script may move it: the world reads static
+// colliders again at every step (256 a step in a level of more), so a zone moved onto a body reacts at
+// the next step, and a wall moved in front of a crate stops it.
+TEST_F(Physics, StaticCollidersMovedByAScriptAreWhereTheyWereMoved) {
+  auto* log = box("Zone", {-10, 0, 0}, {2, 2, 2}, true)->add<Recorder>();
+  cube("Crate", {0, 0, 0}, false);
+  steps(3);
+  EXPECT_TRUE(log->events.empty());
+  log->gameObject()->setPosition({0, 0, 0});
+  steps(1);
+  EXPECT_EQ(log->events, Strings{"enter:Crate"});
+
+  floor(50);
+  GameObject* wall = box("Wall", {0, 1, -20}, {4, 2, 0.5f});
+  Rigidbody* rb = cube("Runner", {0, 0.5f, 0});
+  steps(10);
+  rb->velocity = {0, 0, 4};
+  wall->setPosition({0, 1, 3});
+  steps(100);
+  EXPECT_LT(rb->gameObject()->position().z, 2.8f);  // stopped at the wall's face (z = 2.75 less half its size)
+}
+
 struct LeaveCase {
   const char* name;
   bool actOnTrigger;  // else on the body
