@@ -157,7 +157,7 @@ struct GameServer::Impl {
   int viewers = 0;
   bool stopping = false;
   bool closing = false;
-  std::shared_ptr<const std::string> snapshot = std::make_shared<const std::string>("{}");
+  std::shared_ptr<const WebFrame> snapshot = std::make_shared<const WebFrame>();
   uint64_t snapshotSeq = 0;
   std::atomic<bool> quit{false};
   std::promise<std::string> started;  // the game thread's start-up: "" or what failed
@@ -186,6 +186,7 @@ struct GameServer::Impl {
     }
     Scenario scenario(*session);
     StatusBoard board;
+    SnapshotBuilder builder;
     LoopFigures figures;
     std::deque<Clock::time_point> recent;  // frame times in the last second
     const auto step = std::chrono::duration_cast<Clock::duration>(
@@ -198,9 +199,9 @@ struct GameServer::Impl {
       const Clock::time_point now = Clock::now();
       while (!recent.empty() && recent.front() <= now - std::chrono::seconds(1)) recent.pop_front();
       figures.fps = double(recent.size());
-      std::shared_ptr<const std::string> snap;
+      std::shared_ptr<const WebFrame> snap;
       try {
-        snap = std::make_shared<const std::string>(buildSnapshot(*session, board, figures));
+        snap = builder.build(*session, board, figures);
       } catch (const std::exception& e) {
         // The pages keep the last state they had; the game goes on and is saved at the end.
         fault(e.what());
@@ -342,7 +343,7 @@ struct GameServer::Impl {
     return reply.get();
   }
 
-  std::shared_ptr<const std::string> latest(uint64_t* seq = nullptr) {
+  std::shared_ptr<const WebFrame> latest(uint64_t* seq = nullptr) {
     std::lock_guard lock(m);
     if (seq) *seq = snapshotSeq;
     return snapshot;
@@ -354,6 +355,7 @@ struct GameServer::Impl {
     Impl& impl;
     uint64_t seen = 0;
     bool admitted = false;  // false past kMostStreams
+    StreamCursor sent;  // what this page has: the next event is what differs
     explicit Viewer(Impl& i) : impl(i) {
       {
         std::lock_guard lock(impl.m);
@@ -375,7 +377,7 @@ struct GameServer::Impl {
 
   // One event: the newest snapshot when there is one the page has not had, else a heartbeat.
   bool streamOnce(Viewer& v, httplib::DataSink& sink) {
-    std::shared_ptr<const std::string> snap;
+    std::shared_ptr<const WebFrame> snap;
     {
       std::unique_lock lock(m);
       published.wait_for(lock, kHeartbeat, [&] { return closing || snapshotSeq != v.seen; });
@@ -387,9 +389,10 @@ struct GameServer::Impl {
     }
     if (!sink.is_writable()) return false;
     if (!snap) return sink.write(": still here\n\n", 14);
+    const std::string body = encodeFrame(*snap, v.sent);
     std::string event = "data: ";
-    event.reserve(snap->size() + 8);
-    event += *snap;
+    event.reserve(body.size() + 8);
+    event += body;
     event += "\n\n";
     return sink.write(event.data(), event.size());
   }
@@ -424,7 +427,7 @@ struct GameServer::Impl {
 
     http.Get("/state", [this](const httplib::Request&, httplib::Response& res) {
       res.set_header("Cache-Control", "no-store");
-      res.set_content(*latest(), "application/json");
+      res.set_content(wholeFrame(*latest()), "application/json");
     });
     http.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
       auto viewer = std::make_shared<Viewer>(*this);

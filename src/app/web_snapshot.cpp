@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "app/game_view.h"
 #include "app/screen.h"
 #include "app/session.h"
 #include "app/targets.h"
-#include "engine/physics.h"
+#include "engine/audio.h"
 #include "engine/reflect.h"
 #include "engine/ui.h"
 #include "game/progress/keys.h"
@@ -27,11 +27,6 @@ std::string colourText(const Color& c) {
   return buf;
 }
 
-// Rounded to centimetres: the page needs no more, and the document stays small.
-double cm(float v) {
-  return std::round(double(v) * 100) / 100;
-}
-
 // Whether a held control is down now, by the pressed flag its class keeps.
 bool isDown(const GameObject& g) {
   for (auto& c : g.components()) {
@@ -42,6 +37,38 @@ bool isDown(const GameObject& g) {
     }
   }
   return false;
+}
+
+// The reference screen every canvas is laid out on.
+constexpr float kRefW = 1920, kRefH = 1080;
+
+struct Rect {
+  float x = 0, y = 0, w = kRefW, h = kRefH;  // left, bottom (y up), size
+};
+
+// The object's rectangle on the reference screen, its parents' layouts applied from the canvas
+// down; an object without a layout fills its parent.
+Rect rectOf(const GameObject& g) {
+  if (g.get<Canvas>() || !g.parent()) return {};
+  const Rect p = rectOf(*g.parent());
+  const RectLayout* l = g.get<RectLayout>();
+  if (!l) return p;
+  const float ax0 = p.x + p.w * l->anchorMin.x, ay0 = p.y + p.h * l->anchorMin.y;
+  const float ax1 = p.x + p.w * l->anchorMax.x, ay1 = p.y + p.h * l->anchorMax.y;
+  Rect r;
+  r.w = ax1 - ax0 + l->size.x;
+  r.h = ay1 - ay0 + l->size.y;
+  // The pivot sits at the anchors' point (between the two anchors, as far as the pivot is across)
+  // moved by the offset.
+  const float px = ax0 + (ax1 - ax0) * l->pivot.x + l->offset.x;
+  const float py = ay0 + (ay1 - ay0) * l->pivot.y + l->offset.y;
+  r.x = px - r.w * l->pivot.x;
+  r.y = py - r.h * l->pivot.y;
+  return r;
+}
+
+double round1(float v) {
+  return std::round(double(v) * 10) / 10;
 }
 
 json itemJson(const ScreenItem& it) {
@@ -90,128 +117,88 @@ json itemJson(const ScreenItem& it) {
     j["color"] = colourText(img->color);
     if (const Sprite* sp = img->sprite.get()) j["sprite"] = sp->name();
   }
+  if (g.get<RectLayout>()) {
+    // Top-left origin, as the page places elements.
+    const Rect r = rectOf(g);
+    j["rect"] = {round1(r.x), round1(kRefH - r.y - r.h), round1(r.w), round1(r.h)};
+  }
   return j;
 }
 
-// ---- the world as a side view --------------------------------------------------------------------
+constexpr json::error_handler_t kReplace = json::error_handler_t::replace;
 
-// What a shape in the side view stands for, told by the component that gives the object its part
-// in the game. Looked up by class name once: a class the build leaves out marks nothing.
-struct KindRule {
-  const char* className;
-  const char* kind;
-  const ClassInfo* cls = nullptr;
-};
-
-std::vector<KindRule>& kindRules() {
-  static std::vector<KindRule> rules = [] {
-    std::vector<KindRule> r = {
-        {"CoinPickup", "coin"},          {"GemsPickUp", "gem"},        {"CheckPoint_Script", "checkpoint"},
-        {"PositionSaved", "checkpoint"}, {"GamewinTrigger", "finish"}, {"LevelFailure_Script", "hazard"},
-        {"Stunts_Script", "stunt"},      {"TZ_Item", "pickup"},
-    };
-    for (KindRule& k : r) k.cls = registry::byName(k.className);
-    return r;
-  }();
-  return rules;
+std::string dumped(const json& j) {
+  return j.dump(-1, ' ', false, kReplace);
 }
 
-const char* ruleKind(const GameObject& g) {
-  for (auto& c : g.components()) {
-    if (c->destroyed() || !c->enabled()) continue;
-    const ClassInfo& ci = registry::of(*c);
-    for (const KindRule& k : kindRules())
-      if (k.cls && ci.isA(*k.cls)) return k.kind;
-  }
-  return nullptr;
+void headInto(WebFrame& f, Session& s, StatusBoard& board, const LoopFigures& fig) {
+  Engine& e = s.engine();
+  ProgressStore& store = e.store();
+  json& j = f.head;
+  j["scene"] = e.activeSceneName();
+  j["frame"] = s.framesRun();
+  j["fps"] = std::round(fig.fps * 10) / 10;
+  j["viewers"] = fig.viewers;
+  j["running"] = fig.running;
+  j["quit"] = e.platform.quitRequested();
+  j["fault"] = fig.fault;
+  j["timeScale"] = std::round(double(e.time.timeScale) * 1000) / 1000;
+  j["volume"] = std::round(double(e.module<AudioSystem>().masterVolume) * 1000) / 1000;
+  j["hud"] = {
+      {"status", board.line(e)}, {"coins", store.getInt(game::keys::TotalCoins)}, {"gems", store.getInt(game::keys::TotalGems)}};
 }
 
-struct View {
-  float z0, z1, y0, y1;
-  bool overlaps(float za, float zb, float ya, float yb) const {
-    return zb >= z0 && za <= z1 && yb >= y0 && ya <= y1;
+void uiInto(WebFrame& f, Engine& e) {
+  for (const ScreenItem& it : screenItems(e)) {
+    json j = itemJson(it);
+    std::string path = j["path"].get<std::string>();
+    f.ui.emplace_back(std::move(path), dumped(j));
   }
-};
+}
 
-struct Walker {
-  const View& view;
-  const GameObject* player;
-  json& objects;
+// Rounded so that a pose's change is one the page could see, and the text stays short.
+std::array<int32_t, 11> rounded(const WorldNode& n) {
+  std::array<int32_t, 11> r{};
+  for (int i = 0; i < 3; ++i) r[size_t(i)] = int32_t(std::lround(n.pose[i] * 100));
+  for (int i = 3; i < 7; ++i) r[size_t(i)] = int32_t(std::lround(n.pose[i] * 1000));
+  for (int i = 0; i < 3; ++i) r[size_t(7 + i)] = int32_t(std::lround(n.scale[i] * 100));
+  r[10] = int32_t(std::lround(n.steer));
+  return r;
+}
 
-  void shape(const GameObject& g, const char* kind, bool inVehicle) {
-    // Pickups are drawn as what they are, not as the reach of their trigger.
-    if (kind && (std::string_view(kind) == "coin" || std::string_view(kind) == "gem" ||
-                 std::string_view(kind) == "pickup")) {
-      addCircle(g, g.position(), 0.6f, kind);
-      return;
-    }
-    bool drew = false;
-    for (auto& c : g.components()) {
-      if (c->destroyed() || !c->enabled()) continue;
-      if (auto* box = dynamic_cast<const BoxCollider*>(c.get())) {
-        drew = addBox(g, *box, kind ? kind : boxKind(*box, inVehicle)) || drew;
-      } else if (auto* wheel = dynamic_cast<const WheelCollider*>(c.get())) {
-        const glm::vec3 s = g.lossyScale();
-        drew = addCircle(g, g.position(), wheel->radius * std::max(std::abs(s.y), std::abs(s.z)), "wheel") ||
-               drew;
-      } else if (auto* sphere = dynamic_cast<const SphereCollider*>(c.get())) {
-        const glm::vec3 s = g.lossyScale();
-        const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-        drew = addCircle(g, g.position() + g.rotation() * (sphere->center * s), r,
-                         kind        ? kind
-                         : inVehicle ? "vehicle"
-                                     : "prop") ||
-               drew;
-      }
-    }
-    // A marked object without a collider still shows where it is.
-    if (!drew && kind) addCircle(g, g.position(), 0.5f, kind);
+void appendPose(std::string& out, const std::array<int32_t, 11>& r) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "[%g,%g,%g],\"q\":[%g,%g,%g,%g],\"s\":[%g,%g,%g]", r[0] / 100.0,
+                r[1] / 100.0, r[2] / 100.0, r[3] / 1000.0, r[4] / 1000.0, r[5] / 1000.0, r[6] / 1000.0,
+                r[7] / 100.0, r[8] / 100.0, r[9] / 100.0);
+  out += buf;
+  if (r[10]) out += ",\"steer\":" + std::to_string(r[10]);
+}
+
+void appendNode(std::string& out, const WorldNode& n, const std::array<int32_t, 11>& r) {
+  out += "{\"id\":";
+  out += std::to_string(n.id);
+  out += ',';
+  out += *n.desc;
+  out += ",\"p\":";
+  appendPose(out, r);
+  out += '}';
+}
+
+// A move: [id, x, y, z, qx, qy, qz, qw, sx, sy, sz, steer] (the scale and steer only when they
+// changed, then all of them).
+void appendMove(std::string& out, uint64_t id, const std::array<int32_t, 11>& r, bool withScale) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "[%llu,%g,%g,%g,%g,%g,%g,%g", static_cast<unsigned long long>(id),
+                r[0] / 100.0, r[1] / 100.0, r[2] / 100.0, r[3] / 1000.0, r[4] / 1000.0, r[5] / 1000.0,
+                r[6] / 1000.0);
+  out += buf;
+  if (withScale) {
+    std::snprintf(buf, sizeof buf, ",%g,%g,%g,%d", r[7] / 100.0, r[8] / 100.0, r[9] / 100.0, r[10]);
+    out += buf;
   }
-
-  static const char* boxKind(const BoxCollider& box, bool inVehicle) {
-    if (inVehicle) return "vehicle";
-    if (box.isTrigger) return "prop";
-    return box.attachedRigidbody() ? "prop" : "ground";
-  }
-
-  // The box's cut through its centre along the side view's plane: exact for ramps tilted about the
-  // cross axis, which is how the tracks are built.
-  bool addBox(const GameObject& g, const BoxCollider& box, const char* kind) {
-    const glm::vec3 s = g.lossyScale();
-    const glm::quat q = g.rotation();
-    const glm::vec3 centre = g.position() + q * (box.center * s);
-    const glm::vec3 half = box.size * s * 0.5f;
-    static const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    json poly = json::array();
-    float za = 1e30f, zb = -1e30f, ya = 1e30f, yb = -1e30f;
-    glm::vec2 pts[4];
-    for (int i = 0; i < 4; ++i) {
-      const glm::vec3 p = centre + q * glm::vec3(0, corners[i][1] * half.y, corners[i][0] * half.z);
-      pts[i] = {p.z, p.y};
-      za = std::min(za, p.z), zb = std::max(zb, p.z), ya = std::min(ya, p.y), yb = std::max(yb, p.y);
-    }
-    if (!view.overlaps(za, zb, ya, yb)) return true;  // out of view, but drawn had it been in
-    for (const glm::vec2& p : pts) poly.push_back({cm(p.x), cm(p.y)});
-    objects.push_back({{"kind", kind}, {"name", g.name()}, {"poly", std::move(poly)}});
-    return true;
-  }
-
-  bool addCircle(const GameObject& g, glm::vec3 at, float r, const char* kind) {
-    if (!view.overlaps(at.z - r, at.z + r, at.y - r, at.y + r)) return true;
-    objects.push_back({{"kind", kind}, {"name", g.name()}, {"x", cm(at.z)}, {"y", cm(at.y)}, {"r", cm(r)}});
-    return true;
-  }
-
-  void walk(const GameObject& g, bool inVehicle) {
-    if (!g.activeSelf() || g.destroyed()) return;
-    if (g.get<Canvas>()) return;  // the UI is drawn by the page's widgets
-    inVehicle = inVehicle || &g == player;
-    const char* kind = inVehicle ? nullptr : ruleKind(g);
-    if (!kind && !inVehicle && g.tag == "Enemy") kind = "enemy";
-    shape(g, kind, inVehicle);
-    for (auto& c : g.children()) walk(*c, inVehicle);
-  }
-};
+  out += ']';
+}
 
 }  // namespace
 
@@ -221,44 +208,178 @@ json uiJson(Engine& e) {
   return ui;
 }
 
-json worldJson(Engine& e) {
-  GameObject* tagged = e.findWithTag("Player");
-  if (!tagged || !tagged->activeInHierarchy()) return nullptr;
-  // The vehicle is the whole object the tag sits in: its body and wheels are drawn as one.
-  const GameObject* player = tagged->root();
-  const glm::vec3 at = tagged->position();
-  const View view{at.z - kViewBehind, at.z + kViewAhead, at.y - kViewBelow, at.y + kViewAbove};
-  json objects = json::array();
-  Walker w{view, player, objects};
-  for (Realm r : {Realm::Scene, Realm::Persistent})
-    for (auto& root : e.roots(r)) w.walk(*root, false);
-  json focus = {{"x", cm(at.z)}, {"y", cm(at.y)}};
-  // Nose up is positive: the angle of the vehicle's forward in the side view's plane.
-  const glm::vec3 fwd = tagged->forward();
-  const double pitch = std::atan2(double(fwd.y), double(fwd.z));
-  return {{"focus", std::move(focus)},
-          {"player", player->name()},
-          {"pitch", std::round(pitch * 1000) / 1000},
-          {"objects", std::move(objects)}};
+std::string encodeFrame(const WebFrame& f, StreamCursor& c) {
+  const bool full = c.sceneLoad != f.sceneLoad;
+  std::string out;
+  out.reserve(full ? 16384 : 1024);
+  out += "{\"type\":\"";
+  out += full ? "full" : "delta";
+  out += '"';
+  if (f.head.is_object() && !f.head.empty()) {
+    std::string head = dumped(f.head);
+    head.back() = ',';  // its members, the brace that closes them dropped
+    out += ',';
+    out.append(head.data() + 1, head.size() - 2);
+  }
+
+  if (full) {
+    c = StreamCursor{};
+    c.sceneLoad = f.sceneLoad;
+  }
+  // The UI: every item in full; then only those that changed, and the order when it did.
+  std::vector<std::string> order;
+  order.reserve(f.ui.size());
+  out += ",\"ui\":[";
+  bool first = true;
+  std::unordered_map<std::string, std::string> seen;
+  for (const auto& [path, text] : f.ui) {
+    order.push_back(path);
+    auto it = c.ui.find(path);
+    if (full || it == c.ui.end() || it->second != text) {
+      if (!first) out += ',';
+      out += text;
+      first = false;
+    }
+    seen.emplace(path, text);
+  }
+  out += ']';
+  if (!full && order != c.uiOrder) {
+    out += ",\"uiOrder\":";
+    out += dumped(order);
+  }
+  c.ui = std::move(seen);
+  c.uiOrder = std::move(order);
+
+  // The world: new nodes whole, moved ones as moves, and the ids of those gone.
+  std::unordered_map<uint64_t, std::array<int32_t, 11>> poses;
+  poses.reserve(f.nodes.size());
+  std::string added, moved;
+  for (const WorldNode& n : f.nodes) {
+    const std::array<int32_t, 11> r = rounded(n);
+    auto it = c.poses.find(n.id);
+    if (it == c.poses.end()) {
+      if (!added.empty()) added += ',';
+      appendNode(added, n, r);
+    } else if (it->second != r) {
+      if (!moved.empty()) moved += ',';
+      const bool scaleToo = !std::equal(r.begin() + 7, r.end(), it->second.begin() + 7);
+      appendMove(moved, n.id, r, scaleToo);
+    }
+    poses.emplace(n.id, r);
+  }
+  std::string gone;
+  for (const auto& [id, pose] : c.poses)
+    if (!poses.count(id)) {
+      if (!gone.empty()) gone += ',';
+      gone += std::to_string(id);
+    }
+  c.poses = std::move(poses);
+  out += full ? ",\"nodes\":[" : ",\"add\":[";
+  out += added;
+  out += ']';
+  if (!full) {
+    out += ",\"move\":[" + moved + "]";
+    if (!gone.empty()) out += ",\"gone\":[" + gone + "]";
+  }
+
+  // Looping sounds as they stand (when they changed), and the starts this page has not had.
+  std::unordered_map<uint64_t, std::string> loops;
+  for (const auto& [id, text] : f.loops) loops.emplace(id, text);
+  if (full || loops != c.loops) {
+    out += ",\"loops\":[";
+    bool firstLoop = true;
+    for (const auto& [id, text] : f.loops) {
+      if (!firstLoop) out += ',';
+      out += text;
+      firstLoop = false;
+    }
+    out += ']';
+  }
+  c.loops = std::move(loops);
+  out += ",\"sounds\":[";
+  bool firstSound = true;
+  // A fresh page hears from now on: what played before it came is not replayed.
+  if (!full)
+    for (const auto& [serial, text] : f.sounds)
+      if (serial > c.soundSerial) {
+        if (!firstSound) out += ',';
+        out += text;
+        firstSound = false;
+      }
+  out += ']';
+  c.soundSerial = f.soundSerial;
+  out += '}';
+  return out;
 }
 
-std::string buildSnapshot(Session& s, StatusBoard& board, const LoopFigures& f) {
+std::string wholeFrame(const WebFrame& f) {
+  StreamCursor c;
+  return encodeFrame(f, c);
+}
+
+void applyDelta(json& whole, const json& d) {
+  if (d.value("type", "") == "full") {
+    whole = d;
+    return;
+  }
+  for (auto it = d.begin(); it != d.end(); ++it)
+    if (it.key() != "ui" && it.key() != "uiOrder" && it.key() != "add" && it.key() != "move" &&
+        it.key() != "gone" && it.key() != "type" && it.key() != "sounds")
+      whole[it.key()] = it.value();
+  std::vector<std::string> order;
+  std::unordered_map<std::string, json> items;
+  for (const json& i : whole["ui"]) {
+    const std::string path = i.at("path").get<std::string>();
+    order.push_back(path);
+    items[path] = i;
+  }
+  if (d.contains("uiOrder")) order = d.at("uiOrder").get<std::vector<std::string>>();
+  for (const json& i : d.at("ui")) items[i.at("path").get<std::string>()] = i;
+  json ui = json::array();
+  for (const std::string& p : order)
+    if (auto it = items.find(p); it != items.end()) ui.push_back(it->second);
+  whole["ui"] = std::move(ui);
+  std::unordered_set<uint64_t> gone;
+  if (d.contains("gone"))
+    for (const json& id : d["gone"]) gone.insert(id.get<uint64_t>());
+  json nodes = json::array();
+  std::unordered_map<uint64_t, size_t> at;
+  for (json& n : whole["nodes"]) {
+    const uint64_t id = n["id"].get<uint64_t>();
+    if (gone.count(id)) continue;
+    at[id] = nodes.size();
+    nodes.push_back(std::move(n));
+  }
+  for (const json& m : d.value("move", json::array())) {
+    auto it = at.find(m[0].get<uint64_t>());
+    if (it == at.end()) continue;
+    json& n = nodes[it->second];
+    n["p"] = {m[1], m[2], m[3]};
+    n["q"] = {m[4], m[5], m[6], m[7]};
+    if (m.size() > 8) {
+      n["s"] = {m[8], m[9], m[10]};
+      n["steer"] = m[11];
+    }
+  }
+  for (const json& n : d.value("add", json::array())) nodes.push_back(n);
+  whole["nodes"] = std::move(nodes);
+  whole["sounds"] = d.value("sounds", json::array());
+}
+
+std::shared_ptr<const WebFrame> SnapshotBuilder::build(Session& s, StatusBoard& board,
+                                                       const LoopFigures& fig) {
+  auto f = std::make_shared<WebFrame>();
   Engine& e = s.engine();
-  ProgressStore& store = e.store();
-  json j;
-  j["scene"] = e.activeSceneName();
-  j["frame"] = s.framesRun();
-  j["fps"] = std::round(f.fps * 10) / 10;
-  j["viewers"] = f.viewers;
-  j["running"] = f.running;
-  j["quit"] = e.platform.quitRequested();
-  j["fault"] = f.fault;
-  j["hud"] = {{"status", board.line(e)},
-              {"coins", store.getInt(game::keys::TotalCoins)},
-              {"gems", store.getInt(game::keys::TotalGems)}};
-  j["ui"] = uiJson(e);
-  j["world"] = worldJson(e);
-  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+  f->sceneLoad = e.sceneLoads();
+  headInto(*f, s, board, fig);
+  uiInto(*f, e);
+  buildWorld(e, *f);
+  return f;
+}
+
+std::string buildSnapshot(Session& s, StatusBoard& board, const LoopFigures& figures) {
+  SnapshotBuilder b;
+  return wholeFrame(*b.build(s, board, figures));
 }
 
 }  // namespace rl::app

@@ -22,6 +22,12 @@ bool AudioSystem::wasPlayed(std::string_view c) const {
   return std::find(played.begin(), played.end(), c) != played.end();
 }
 
+void AudioSystem::recordStart(const AudioSource& s, const AudioClip& c, float volume, bool oneShot) {
+  played.push_back(c.name());
+  recent.push_back({++starts, c.name(), volume, s.pitch, s.loop && !oneShot, oneShot, s.handle()});
+  if (recent.size() > kRecentStarts) recent.pop_front();
+}
+
 bool AudioSource::canPlay(const char* what) {
   if (isActiveAndEnabled()) return true;
   engine().platform.log.warning(std::string("cannot ") + what + " on a disabled audio source: '" +
@@ -34,7 +40,7 @@ void AudioSource::play() {
   if (!c || !canPlay("play")) return;
   clipOn_ = true;
   clipEnd_ = engine().time.realTime + c->length;
-  engine().module<AudioSystem>().played.push_back(c->name());
+  engine().module<AudioSystem>().recordStart(*this, *c, volume, false);
 }
 
 void AudioSource::stop() {
@@ -45,7 +51,7 @@ void AudioSource::stop() {
 void AudioSource::playOneShot(AudioClip* c, float volumeScale) {
   if (!c || !canPlay("play a one-shot")) return;
   oneShotsEnd_ = std::max(oneShotsEnd_, engine().time.realTime + c->length);
-  engine().module<AudioSystem>().played.push_back(c->name());
+  engine().module<AudioSystem>().recordStart(*this, *c, volume * volumeScale, true);
 }
 
 bool AudioSource::isPlaying() const {
@@ -67,6 +73,7 @@ const bool registered = [] {
   Reflect<AudioSource, Component>("AudioSource")
       .field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)

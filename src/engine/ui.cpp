@@ -223,6 +223,12 @@ const bool registered = [] {
       .field("onPointerUp", &EventTrigger::pointerUpBindings)
       .field("pressed", &EventTrigger::pressed);
   Reflect<Canvas, Component>("Canvas");
+  Reflect<RectLayout, Component>("RectLayout")
+      .field("anchorMin", &RectLayout::anchorMin)
+      .field("anchorMax", &RectLayout::anchorMax)
+      .field("pivot", &RectLayout::pivot)
+      .field("size", &RectLayout::size)
+      .field("offset", &RectLayout::offset);
   return true;
 }();
 }  // namespace

@@ -98,6 +98,18 @@ class EventTrigger : public Component {
 // Marks a UI root: `show` prints the objects under active canvases.
 class Canvas : public Component {};
 
+// Where a UI object sits on screen, as a rectangle in its parent's (a canvas is the 1920 x 1080
+// reference screen, landscape): the anchors are fractions of the parent's rectangle (0,0 bottom
+// left, 1,1 top right; x and y of each vector), size adds to the anchors' span in reference pixels,
+// offset moves the pivot (a fraction of the object's own rectangle) from the anchors' point. Only
+// drawn views read it: the game itself places nothing.
+class RectLayout : public Component {
+ public:
+  glm::vec3 anchorMin{0.5f, 0.5f, 0}, anchorMax{0.5f, 0.5f, 0};
+  glm::vec3 pivot{0.5f, 0.5f, 0};
+  glm::vec3 size{100, 100, 0}, offset{0};
+};
+
 class UiSystem : public EngineModule {
  public:
   explicit UiSystem(Engine&) {}

@@ -11,12 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/content_api.h"
+#include "app/game_view.h"
 #include "app/session.h"
 #include "app/targets.h"
 #include "app/web_snapshot.h"
@@ -418,10 +420,14 @@ bool watchUntil(int port, const std::function<bool(const json&)>& done) {
   page.set_read_timeout(10);
   std::string buffer;
   bool held = false;
+  json whole;
   page.Get("/events", [&](const char* data, size_t len) {
     buffer.append(data, len);
-    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos; buffer.erase(0, end + 2))
-      if (buffer.rfind("data: ", 0) == 0 && done(json::parse(buffer.substr(6, end - 6)))) held = true;
+    for (size_t end; (end = buffer.find("\n\n")) != std::string::npos; buffer.erase(0, end + 2)) {
+      if (buffer.rfind("data: ", 0) != 0) continue;
+      applyDelta(whole, json::parse(buffer.substr(6, end - 6)));
+      if (done(whole)) held = true;
+    }
     return !held;
   });
   return held;
@@ -486,7 +492,7 @@ TEST(Serve, ASaveAnotherGameHoldsIsRefused) {
   fs::remove_all(dir);
 }
 
-TEST(Serve, TheWorldIsTheShapesAroundThePlayer) {
+TEST(Serve, TheWorldIsWhatTheSceneDraws) {
   auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
   struct Case {
     const char* scene;
@@ -494,9 +500,9 @@ TEST(Serve, TheWorldIsTheShapesAroundThePlayer) {
     std::vector<const char*> kinds;
   };
   const Case cases[] = {
-      {"GamePlay", 1, {"ground", "vehicle", "wheel", "coin", "gem", "checkpoint", "stunt"}},
+      {"GamePlay", 1, {"ground", "vehicle", "wheel", "coin", "gem", "checkpoint", "finish"}},
       {"GamePlay", 5, {"enemy", "coin", "vehicle"}},  // a combat level
-      {"HighWaySunny", 1, {"vehicle", "pickup"}},
+      {"HighWaySunny", 1, {"car", "traffic", "mesh"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
@@ -505,20 +511,59 @@ TEST(Serve, TheWorldIsTheShapesAroundThePlayer) {
     s.loadScene(c.scene);
     s.frames(30);
     const json world = worldJson(s.engine());
-    ASSERT_TRUE(world.is_object());
+    ASSERT_TRUE(world["camera"].is_object());
+    EXPECT_GT(world["camera"]["fov"].get<double>(), 0);
     std::set<std::string> kinds;
-    for (const json& o : world["objects"]) {
-      kinds.insert(o["kind"].get<std::string>());
-      EXPECT_TRUE(o.contains("poly") || (o.contains("x") && o.contains("r"))) << o.dump();
-      EXPECT_TRUE(o.contains("name")) << o.dump();
+    int players = 0;
+    for (const json& o : world["nodes"]) {
+      kinds.insert(o["k"].get<std::string>());
+      EXPECT_TRUE(o.contains("id") && o.contains("p") && o.contains("q")) << o.dump();
+      // What the page draws never carries an object's path: names stay out of the player's sight.
+      EXPECT_FALSE(o.contains("name")) << o.dump();
+      players += o.value("player", false) ? 1 : 0;
     }
     for (const char* k : c.kinds) EXPECT_TRUE(kinds.count(k)) << k;
+    EXPECT_EQ(players, 1);
   }
-  // The menu has no rider: no world.
+}
+
+// The stream: a page's first message is the whole state; later ones only what changed, and a
+// delta applied to the whole gives the next whole state.
+TEST(Serve, TheStreamSendsWhatChanged) {
+  auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
   Session s(*lib, SessionOptions{});
+  s.loadScene("HighWaySunny");
+  s.frames(60);
+  SnapshotBuilder b;
+  StatusBoard board;
+  StreamCursor page;
+  const std::string first = encodeFrame(*b.build(s, board, {}), page);
+  json whole = json::parse(first);
+  EXPECT_EQ(whole["type"], "full");
+  s.frames(1);
+  std::shared_ptr<const WebFrame> next = b.build(s, board, {});
+  const std::string delta = encodeFrame(*next, page);
+  const json d = json::parse(delta);
+  EXPECT_EQ(d["type"], "delta");
+  EXPECT_LT(delta.size() * 3, first.size());
+  EXPECT_FALSE(d["move"].empty());  // the traffic drives
+  applyDelta(whole, d);
+  json now = json::parse(wholeFrame(*next));
+  auto byId = [](const json& st) {
+    std::map<uint64_t, json> m;
+    for (const json& n : st["nodes"]) m[n["id"].get<uint64_t>()] = {n["p"], n["q"]};
+    return m;
+  };
+  EXPECT_EQ(byId(whole), byId(now));
+  EXPECT_EQ(whole["ui"], now["ui"]);
+  // Nothing changed: nothing moves.
+  const json still = json::parse(encodeFrame(*next, page));
+  EXPECT_TRUE(still["move"].empty());
+  EXPECT_TRUE(still["ui"].empty());
+  // A new scene starts the page over.
   s.loadScene("MainMenu");
   s.frames(2);
-  EXPECT_TRUE(worldJson(s.engine()).is_null());
+  EXPECT_EQ(json::parse(encodeFrame(*b.build(s, board, {}), page))["type"], "full");
 }
 
 }  // namespace
