@@ -240,6 +240,13 @@ struct SnapshotBuilder::Impl {
           d["center"] = vec(box->center);
         }
         if (role == Role::Pickup) d["tag"] = g.tag;
+        if (role == Role::Ring)
+          for (auto& c : g.components()) {
+            const ClassInfo& ci = registry::of(*c);
+            if (const FieldInfo* fi = ci.field("num"); fi && fi->get(*c).is<int>()) d["num"] = fi->get(*c).as<int>();
+            if (const FieldInfo* fi = ci.field("isOuterBound"); fi && fi->get(*c).is<bool>() && fi->get(*c).as<bool>())
+              d["bound"] = true;
+          }
         colourInto(d, paintOf(g));
         return std::make_shared<const std::string>(members(d));
       }

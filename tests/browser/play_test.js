@@ -36,7 +36,7 @@ async function finish(code, why) {
   if (why) console.error(`FAILED: ${why}`);
   if (code && page) {
     await page.screenshot({ path: path.join(shots, "failure.png") }).catch(() => {});
-    const ui = await page.$eval("#ui", (el) => el.innerText).catch(() => "");
+    const ui = await page.$eval("#stage", (el) => el.innerText).catch(() => "");
     console.error(`the page showed:\n${ui}`);
   }
   if (browser) await browser.close().catch(() => {});
@@ -118,7 +118,8 @@ async function main() {
     executablePath: chromium,
     headless: true,
     userDataDir: profileDir,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--mute-audio"],
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--mute-audio",
+           "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
   });
   page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
@@ -152,9 +153,9 @@ async function main() {
   await new Promise((r) => setTimeout(r, 1500));
   await page.screenshot({ path: path.join(shots, "riding.png") });
   const riding = await state(url);
-  if (!riding.world || !riding.world.objects.some((o) => o.kind === "vehicle"))
-    throw new Error("the state has no vehicle in the world while riding");
-  log(`riding at ${riding.fps} fps, ${riding.world.objects.length} shapes in view`);
+  if (!riding.nodes || !riding.nodes.some((o) => o.k === "vehicle" && o.player))
+    throw new Error("the state has no player's vehicle in the world while riding");
+  log(`riding at ${riding.fps} fps, ${riding.nodes.length} drawn objects`);
   await waitFor("Panels/WinDialouge/Title", 90000);
   await page.keyboard.up("ArrowUp");
   const title = await page.$eval(sel("Panels/WinDialouge/Title"), (e) => e.innerText);
@@ -164,7 +165,7 @@ async function main() {
   let pageCoins = null, gameCoins = null;
   for (let i = 0; i < 100; ++i) {
     gameCoins = (await state(url)).hud.coins;
-    pageCoins = Number(await page.$eval("#hud-coins", (e) => e.textContent));
+    pageCoins = await page.evaluate(() => window.ridgeline.state.head.hud.coins);
     if (pageCoins === gameCoins) break;
     await new Promise((r) => setTimeout(r, 50));
   }
