@@ -144,8 +144,9 @@ void headInto(WebFrame& f, Session& s, StatusBoard& board, const LoopFigures& fi
   j["fault"] = fig.fault;
   j["timeScale"] = std::round(double(e.time.timeScale) * 1000) / 1000;
   j["volume"] = std::round(double(e.module<AudioSystem>().masterVolume) * 1000) / 1000;
-  j["hud"] = {
-      {"status", board.line(e)}, {"coins", store.getInt(game::keys::TotalCoins)}, {"gems", store.getInt(game::keys::TotalGems)}};
+  j["hud"] = {{"status", board.line(e)},
+              {"coins", store.getInt(game::keys::TotalCoins)},
+              {"gems", store.getInt(game::keys::TotalGems)}};
 }
 
 void uiInto(WebFrame& f, Engine& e) {
