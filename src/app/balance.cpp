@@ -188,6 +188,7 @@ int runBalance(const content::ContentLibrary& lib, const BalanceOptions& opt, st
 
   BalanceRun run;
   run.vehicle = opt.vehicle;
+  if (opt.trace) run.trace = &progress;
   std::vector<LevelResult> results;
   nlohmann::json all = nlohmann::json::array();
   size_t done = 0;

@@ -38,6 +38,7 @@ struct LevelResult {
 struct BalanceRun {
   int vehicle = 0;        // the ground vehicle (0 to 5) or the plane (0 to 2)
   double maxSeconds = 0;  // give up after this much riding; 0: the mode's own limit
+  std::ostream* trace = nullptr;  // a line every half second of what the bot saw and did (ground modes)
 };
 
 // Plays one level with one bot on a fresh game. Throws std::invalid_argument for an unknown mode,
@@ -52,6 +53,7 @@ struct BalanceOptions {
   int vehicle = 0;
   bool json = false;
   bool progress = false;  // a progress line on stderr while it plays
+  bool trace = false;     // the ride, twice a second, on stderr
 };
 
 // Prints one table per mode (or the JSON array of results). Returns 0, or 2 for a bad argument.

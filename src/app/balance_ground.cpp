@@ -1,7 +1,9 @@
 // The ground modes in the balance tool: career, time trial, ramp, hurdle and free ride, ridden from
 // the mission box to the result screen on the vehicle's own controls.
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 
 #include "app/balance_internal.h"
@@ -123,8 +125,6 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
   GameObject* left = need(e, "VehicleCanvas/Controls/Left", mode.c_str());
   GameObject* right = need(e, "VehicleCanvas/Controls/Right", mode.c_str());
   GameObject* nitro = bots::findPath(e, "HUD/NitroButton");
-  GameObject* leanBack = bots::findPath(e, "VehicleCanvas/Controls/LeanBack");
-  GameObject* leanForward = bots::findPath(e, "VehicleCanvas/Controls/LeanForward");
   GameObject* canvas = gm->vhcCanvaslevel.get();
   const std::vector<std::string> losses = {"Panels/LoseDialouge", "Panels/LevelFailPanel",
                                            "Panels/FreeRideFail"};
@@ -148,7 +148,8 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
   };
 
   bool won = false, lost = false, stood = false;
-  double movedAt = 0;
+  double movedAt = 0, nextTrace = 0, lastPitchAt = -1;
+  float lastPitch = 0;
   std::string how;
   auto step = [&]() {
     if (shown(e, setup.win)) {
@@ -158,7 +159,7 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
     for (const std::string& p : losses)
       if (shown(e, p)) {
         lost = true;
-        how = p == "Panels/LevelFailPanel" && mode == "timetrial" ? "out of time" : "fell";
+        how = p == "Panels/LevelFailPanel" && mode == "timetrial" && gm->countdownTime <= 0 ? "out of time" : "fell";
         return true;
       }
     if (!finished && canvas && !canvas->activeInHierarchy()) {
@@ -186,6 +187,10 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
     v.speedKmh = glm::dot(v.velocity, flat) * 3.6f;
     v.topSpeedKmh = vc->topSpeedKmh(false);
     v.pitchDeg = std::asin(std::clamp(v.forward.y, -1.f, 1.f)) * kDeg;
+    const float dt = e.time.deltaTime;
+    v.pitchRate = dt > 0 && lastPitchAt >= 0 ? (v.pitchDeg - lastPitch) / dt : 0;
+    lastPitch = v.pitchDeg;
+    lastPitchAt = v.rideTime;
     v.rollDeg = std::asin(std::clamp(-root->right().y, -1.f, 1.f)) * kDeg;
     auto below = groundBelow(world, v.position + glm::vec3(0, 0.5f, 0), 80, rb);
     v.height = below ? below->distance - 0.5f : 1e3f;
@@ -208,13 +213,23 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
       return true;
     }
     const bots::GroundHands h = bot->ride(v);
+    if (run.trace && v.rideTime >= nextTrace) {
+      nextTrace = v.rideTime + 0.5;
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "%6.1f s  z %7.1f  y %5.1f  x %5.1f  %5.0f km/h  pitch %4.0f  %s  falls %d  %s%s%s%s%s lean %.1f\n",
+                    v.rideTime, v.position.z, v.position.y, v.position.x, v.speedKmh, v.pitchDeg,
+                    v.grounded ? "ground" : "air   ", g.getInt("Health"), h.gas ? "G" : "-", h.brake ? "B" : "-",
+                    h.left ? "L" : "-", h.right ? "R" : "-", h.nitro ? "N" : "-", h.lean);
+      *run.trace << line;
+    }
     pad.hold(gas, h.gas);
     pad.hold(brake, h.brake);
-    pad.hold(left, h.left);
-    pad.hold(right, h.right);
+    // In the air the steering leans the vehicle: right puts the nose down, left brings it up.
+    const bool air = !v.grounded;
+    pad.hold(left, air ? h.lean < -0.3f : h.left);
+    pad.hold(right, air ? h.lean > 0.3f : h.right);
     if (nitro) pad.hold(nitro, h.nitro);
-    pad.hold(leanBack, h.lean < -0.3f);
-    pad.hold(leanForward, h.lean > 0.3f);
     return false;
   };
 

@@ -20,6 +20,7 @@ struct GroundView {
   float speedKmh = 0;     // along the ground, forwards positive
   float topSpeedKmh = 0;  // what the vehicle's gas reaches on this level
   float pitchDeg = 0;     // nose up positive
+  float pitchRate = 0;    // degrees per second, nose coming up positive
   float rollDeg = 0;      // right side down positive
   float height = 0;       // above the ground straight below; large with no ground below
   bool grounded = false;  // a wheel or the body touches something

@@ -114,7 +114,9 @@ class CarefulRider : public GroundBot {
     float slope = 0;
     if (!std::isnan(a) && !std::isnan(b)) slope = std::atan2(b - a, 2.f) * kDeg;
     const float want = slope - 3;
-    h.lean = std::clamp((v.pitchDeg - want) / 15.f, -1.f, 1.f);
+    // Lean against the error and against the rate it is already turning at, so the nose settles
+    // instead of swinging past.
+    h.lean = std::clamp((v.pitchDeg - want + 0.3f * v.pitchRate) / 15.f, -1.f, 1.f);
     h.gas = true;  // wheels spinning on touch-down keep the speed
   }
 };

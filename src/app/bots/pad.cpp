@@ -4,6 +4,7 @@
 
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "kits/vehicle/vehicle_button.h"
 
 namespace rl::app::bots {
 
@@ -22,6 +23,13 @@ void Pad::hold(GameObject* control, bool down) {
   if (down && !control->activeInHierarchy()) down = false;
   auto it = std::find_if(held_.begin(), held_.end(), [&](auto& h) { return h.first.get() == control; });
   const bool was = it != held_.end() && it->second;
+  if (was && down) {
+    // The game let go of it under the finger (releasing nitro lets go of the gas): press it again,
+    // as a player whose pedal stopped working would.
+    const auto* b = control->get<kits::VehicleButton>();
+    if (b && !b->pressed) pointer(control, true);
+    return;
+  }
   if (was == down) return;
   if (it == held_.end())
     held_.emplace_back(Ref<GameObject>(control), down);
