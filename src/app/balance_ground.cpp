@@ -79,11 +79,11 @@ std::optional<RaycastHit> groundBelow(const PhysicsWorld& w, glm::vec3 from, flo
   return std::nullopt;
 }
 
-GameObject* levelRoot(const game::GameManager& gm, const std::string& mode) {
-  if (mode == "timetrial") return gm.activeLeveltt.get();
-  if (mode == "ramp") return gm.activeLevelrm.get();
-  if (mode == "hurdle") return gm.activeLevelHm.get();
-  return gm.activeLevel.get();
+// The level being ridden: the one shown of the mode's current levels.
+GameObject* activeLevel(const game::GameManager& gm) {
+  for (const Ref<GameObject>* r : {&gm.activeLeveltt, &gm.activeLevelrm, &gm.activeLevelHm, &gm.activeLevel})
+    if (GameObject* g = r->get(); g && g->activeInHierarchy()) return g;
+  return nullptr;
 }
 
 GameObject* childNamed(GameObject* g, const std::string& name) {
@@ -94,6 +94,64 @@ GameObject* childNamed(GameObject* g, const std::string& name) {
 }
 
 }  // namespace
+
+GroundEyes::GroundEyes(Engine& e)
+    : e_(e),
+      gas_(bots::findPath(e, "VehicleCanvas/Controls/Gas")),
+      brake_(bots::findPath(e, "VehicleCanvas/Controls/Brake")),
+      left_(bots::findPath(e, "VehicleCanvas/Controls/Left")),
+      right_(bots::findPath(e, "VehicleCanvas/Controls/Right")),
+      nitro_(bots::findPath(e, "HUD/NitroButton")) {}
+
+bool GroundEyes::look(bots::GroundView& v) {
+  const game::GameManager* gm = game::GameManager::instance.get();
+  const kits::VehicleManager* vm = kits::VehicleManager::instance.get();
+  kits::VehicleController* vc = vm ? vm->activePlayerVehicle.get() : nullptr;
+  GameObject* body = vc ? vc->gameObject() : nullptr;
+  if (!gm || !body) return false;
+  Rigidbody* rb = body->getInParent<Rigidbody>();
+  GameObject* root = rb ? rb->gameObject() : body;
+  GameObject* finish = childNamed(activeLevel(*gm), "Finish");
+  const PhysicsWorld& world = e_.module<PhysicsWorld>();
+
+  v.position = root->position();
+  v.velocity = rb ? rb->velocity : glm::vec3(0);
+  v.forward = root->forward();
+  v.up = root->up();
+  const glm::vec3 flat = glm::normalize(glm::vec3(v.forward.x, 0, v.forward.z) + glm::vec3(0, 0, 1e-6f));
+  v.speedKmh = glm::dot(v.velocity, flat) * 3.6f;
+  v.topSpeedKmh = vc->topSpeedKmh(false);
+  v.pitchDeg = std::asin(std::clamp(v.forward.y, -1.f, 1.f)) * kDeg;
+  const double now = e_.time.gameTime;
+  v.pitchRate = lastAt_ >= 0 && now > lastAt_ ? float((v.pitchDeg - lastPitch_) / (now - lastAt_)) : 0.f;
+  lastPitch_ = v.pitchDeg;
+  lastAt_ = now;
+  v.rollDeg = std::asin(std::clamp(-root->right().y, -1.f, 1.f)) * kDeg;
+  auto below = groundBelow(world, v.position + glm::vec3(0, 0.5f, 0), 80, rb);
+  v.height = below ? below->distance - 0.5f : 1e3f;
+  v.grounded = (rb && rb->grounded()) || anyWheelDown(root);
+  v.courseX = finish ? finish->position().x : 0;
+  v.toFinish = finish ? finish->position().z - v.position.z : 1e3f;
+  v.nitroAvailable = nitro_ && nitro_->activeInHierarchy();
+  const glm::vec3 at = v.position;
+  const float courseX = v.courseX;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  v.groundAt = [&world, rb, at, courseX, nan](float ahead, float side) {
+    auto hit = groundBelow(world, glm::vec3(courseX + side, at.y + 40, at.z + ahead), 120, rb);
+    return hit && hit->point.y > at.y - 60 ? hit->point.y : nan;
+  };
+  return true;
+}
+
+void GroundEyes::act(bots::Pad& pad, const bots::GroundView& v, const bots::GroundHands& h) {
+  pad.hold(gas_, h.gas);
+  pad.hold(brake_, h.brake);
+  // In the air the steering leans the vehicle: right puts the nose down, left brings it up.
+  const bool air = !v.grounded;
+  pad.hold(left_, air ? h.lean < -0.3f : h.left);
+  pad.hold(right_, air ? h.lean > 0.3f : h.right);
+  if (nitro_) pad.hold(nitro_, h.nitro);
+}
 
 LevelResult playGround(const content::ContentLibrary& lib, const std::string& mode, int level,
                        const std::string& botName, const BalanceRun& run) {
@@ -120,16 +178,12 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
   if (!g.runUntil(30, [&] { return gm->StartTheGame || !setup.intro; }))
     throw std::runtime_error(mode + " level " + std::to_string(level) + ": the countdown never ended");
 
-  GameObject* gas = need(e, "VehicleCanvas/Controls/Gas", mode.c_str());
-  GameObject* brake = need(e, "VehicleCanvas/Controls/Brake", mode.c_str());
-  GameObject* left = need(e, "VehicleCanvas/Controls/Left", mode.c_str());
-  GameObject* right = need(e, "VehicleCanvas/Controls/Right", mode.c_str());
-  GameObject* nitro = bots::findPath(e, "HUD/NitroButton");
+  need(e, "VehicleCanvas/Controls/Gas", mode.c_str());
+  GroundEyes eyes(e);
   GameObject* canvas = gm->vhcCanvaslevel.get();
   const std::vector<std::string> losses = {"Panels/LoseDialouge", "Panels/LevelFailPanel",
                                            "Panels/FreeRideFail"};
 
-  const PhysicsWorld& world = e.module<PhysicsWorld>();
   const double start = gm->timePlayingGame;
   const int coins0 = g.getInt("TotalCoins"), gems0 = g.getInt("TotalGems");
   bool finished = false;
@@ -137,7 +191,6 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
   int coinsAt = coins0, gemsAt = gems0;
   std::optional<double> clockAt;
   const double limit = run.maxSeconds > 0 ? run.maxSeconds : 480;
-  const float nan = std::numeric_limits<float>::quiet_NaN();
 
   auto readClock = [&]() -> std::optional<double> {
     if (mode == "timetrial") return gm->countdownTime;
@@ -148,8 +201,7 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
   };
 
   bool won = false, lost = false, stood = false;
-  double movedAt = 0, nextTrace = 0, lastPitchAt = -1;
-  float lastPitch = 0;
+  double movedAt = 0, nextTrace = 0;
   std::string how;
   auto step = [&]() {
     if (shown(e, setup.win)) {
@@ -159,7 +211,8 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
     for (const std::string& p : losses)
       if (shown(e, p)) {
         lost = true;
-        how = p == "Panels/LevelFailPanel" && mode == "timetrial" && gm->countdownTime <= 0 ? "out of time" : "fell";
+        how = p == "Panels/LevelFailPanel" && mode == "timetrial" && gm->countdownTime <= 0 ? "out of time"
+                                                                                            : "fell";
         return true;
       }
     if (!finished && canvas && !canvas->activeInHierarchy()) {
@@ -169,43 +222,9 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
       clockAt = readClock();
     }
     if (finished) return false;
-    const kits::VehicleManager* vm = kits::VehicleManager::instance.get();
-    kits::VehicleController* vc = vm ? vm->activePlayerVehicle.get() : nullptr;
-    GameObject* body = vc ? vc->gameObject() : nullptr;
-    if (!body) return false;
-    Rigidbody* rb = body->getInParent<Rigidbody>();
-    GameObject* root = rb ? rb->gameObject() : body;
-    GameObject* lvl = levelRoot(*gm, mode);
-    GameObject* finish = childNamed(lvl, "Finish");
-
     bots::GroundView v;
-    v.position = root->position();
-    v.velocity = rb ? rb->velocity : glm::vec3(0);
-    v.forward = root->forward();
-    v.up = root->up();
-    const glm::vec3 flat = glm::normalize(glm::vec3(v.forward.x, 0, v.forward.z) + glm::vec3(0, 0, 1e-6f));
-    v.speedKmh = glm::dot(v.velocity, flat) * 3.6f;
-    v.topSpeedKmh = vc->topSpeedKmh(false);
-    v.pitchDeg = std::asin(std::clamp(v.forward.y, -1.f, 1.f)) * kDeg;
-    const float dt = e.time.deltaTime;
-    v.pitchRate = dt > 0 && lastPitchAt >= 0 ? (v.pitchDeg - lastPitch) / dt : 0;
-    lastPitch = v.pitchDeg;
-    lastPitchAt = v.rideTime;
-    v.rollDeg = std::asin(std::clamp(-root->right().y, -1.f, 1.f)) * kDeg;
-    auto below = groundBelow(world, v.position + glm::vec3(0, 0.5f, 0), 80, rb);
-    v.height = below ? below->distance - 0.5f : 1e3f;
-    v.grounded = (rb && rb->grounded()) || anyWheelDown(root);
-    v.courseX = finish ? finish->position().x : 0;
-    v.toFinish = finish ? finish->position().z - v.position.z : 1e3f;
+    if (!eyes.look(v)) return false;
     v.rideTime = gm->timePlayingGame - start;
-    v.nitroAvailable = nitro && nitro->activeInHierarchy();
-    const glm::vec3 at = v.position;
-    const float courseX = v.courseX;
-    v.groundAt = [&world, rb, at, courseX, nan](float ahead, float side) {
-      auto hit = groundBelow(world, glm::vec3(courseX + side, at.y + 40, at.z + ahead), 120, rb);
-      return hit && hit->point.y > at.y - 60 ? hit->point.y : nan;
-    };
-
     // Where no clock ends the level, a rider who has stood still for a minute has given up.
     if (std::abs(v.speedKmh) > 2) movedAt = v.rideTime;
     if (mode != "timetrial" && v.rideTime - movedAt > kStandStill) {
@@ -216,20 +235,15 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
     if (run.trace && v.rideTime >= nextTrace) {
       nextTrace = v.rideTime + 0.5;
       char line[200];
-      std::snprintf(line, sizeof line,
-                    "%6.1f s  z %7.1f  y %5.1f  x %5.1f  %5.0f km/h  pitch %4.0f  %s  falls %d  %s%s%s%s%s lean %.1f\n",
-                    v.rideTime, v.position.z, v.position.y, v.position.x, v.speedKmh, v.pitchDeg,
-                    v.grounded ? "ground" : "air   ", g.getInt("Health"), h.gas ? "G" : "-", h.brake ? "B" : "-",
-                    h.left ? "L" : "-", h.right ? "R" : "-", h.nitro ? "N" : "-", h.lean);
+      std::snprintf(
+          line, sizeof line,
+          "%6.1f s  z %7.1f  y %5.1f  x %5.1f  %5.0f km/h  pitch %4.0f  %s  falls %d  %s%s%s%s%s lean %.1f\n",
+          v.rideTime, v.position.z, v.position.y, v.position.x, v.speedKmh, v.pitchDeg,
+          v.grounded ? "ground" : "air   ", g.getInt("Health"), h.gas ? "G" : "-", h.brake ? "B" : "-",
+          h.left ? "L" : "-", h.right ? "R" : "-", h.nitro ? "N" : "-", h.lean);
       *run.trace << line;
     }
-    pad.hold(gas, h.gas);
-    pad.hold(brake, h.brake);
-    // In the air the steering leans the vehicle: right puts the nose down, left brings it up.
-    const bool air = !v.grounded;
-    pad.hold(left, air ? h.lean < -0.3f : h.left);
-    pad.hold(right, air ? h.lean > 0.3f : h.right);
-    if (nitro) pad.hold(nitro, h.nitro);
+    eyes.act(pad, v, h);
     return false;
   };
 

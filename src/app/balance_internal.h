@@ -32,6 +32,21 @@ LevelResult playRace(const content::ContentLibrary& lib, int level, const std::s
 LevelResult playHighway(const content::ContentLibrary& lib, int level, const std::string& bot,
                         const BalanceRun& run);
 
+// A ground rider's eyes and hands: what it sees of the ride now (false: no vehicle to ride) and the
+// vehicle's controls it holds.
+class GroundEyes {
+ public:
+  explicit GroundEyes(Engine& e);
+  bool look(bots::GroundView& v);
+  void act(bots::Pad& pad, const bots::GroundView& v, const bots::GroundHands& h);
+
+ private:
+  Engine& e_;
+  GameObject *gas_, *brake_, *left_, *right_, *nitro_;
+  float lastPitch_ = 0;
+  double lastAt_ = -1;
+};
+
 // The flying pilot's view of the plane now (false: no plane flying), and its hands on the controls.
 bool flyView(Engine& e, bots::FlyView& v);
 void flyHands(Engine& e, bots::Pad& pad, const bots::FlyHands& h);

@@ -254,7 +254,8 @@ int main(int argc, char** argv) {
   balanceCmd->add_option("--vehicle", bo.vehicle, "the ground vehicle (0 to 5) or plane (0 to 2) to ride")
       ->check(CLI::Range(0, 5));
   balanceCmd->add_flag("--json", bo.json, "the results as a JSON array");
-  balanceCmd->add_flag("--trace", bo.trace, "the ground rides twice a second on stderr: where, how fast, what is held");
+  balanceCmd->add_flag("--trace", bo.trace,
+                       "the ground rides twice a second on stderr: where, how fast, what is held");
 
   CLI::App* helpCmd = app.add_subcommand("help", "this help (as --help)");
 

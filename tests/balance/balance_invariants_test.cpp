@@ -88,6 +88,26 @@ INSTANTIATE_TEST_SUITE_P(Balance, ListedMode,
                                            "highway"),
                          [](const auto& info) { return info.param; });
 
+// The ground modes, whose courses ask for speed control and clean landings.
+class GroundMode : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GroundMode, TheGasAloneLosesMostOfTheSecondHalf) {
+  const int n = balanceLevelCount(GetParam());
+  const std::vector<int> levels = {n / 2 + 1, n / 2 + 2, n - 2, n - 1, n};
+  int lost = 0;
+  std::string how;
+  for (int level : levels) {
+    const LevelResult& r = play(GetParam(), level, "gas");
+    lost += !r.won;
+    how += "\n  " + describe(r);
+  }
+  EXPECT_GE(lost, 3) << "of " << levels.size() << " levels of the second half:" << how;
+}
+
+INSTANTIATE_TEST_SUITE_P(Balance, GroundMode,
+                         ::testing::Values("career", "timetrial", "ramp", "hurdle", "freeride"),
+                         [](const auto& info) { return info.param; });
+
 TEST(Balance, ALateSteeringPilotIsOutOfTimeOnTheLaterCourses) {
   const int n = balanceLevelCount("flying");
   int lost = 0;

@@ -12,6 +12,18 @@ fixes (the timer, the mission text, the fall volume). The pieces are keywords of
 | spin_out | True | the spin-out in the run-out behind the finish |
 | swap | (out z, in z) | the swap-out and swap-in volumes; two spare vehicles join the scene |
 | combat | [(kind, x, z)] | enemies ("tank", "drone", "saucer"); tanks and drones stand beside the road (abs(x) >= 8), saucers over it |
+| course | [feature] | the ground itself (below) |
+
+The course's features, each a tuple starting with its kind and its z:
+
+| feature | what the rider meets |
+|---|---|
+| ("kicker", z, rise, run) | a wedge rising `rise` m over `run` m: met fast, it throws the vehicle high and nose up |
+| ("gap", z, length, rise) | a wedge rising `rise` over 3 x rise, then `length` m with no ground: too slow falls in |
+| ("table", z, height, length) | a wedge up to a flat top `height` m high and `length` m long, then the drop off its end |
+| ("narrow", z, to, width) | the strip only `width` m wide from z to `to` |
+
+A feature overlapping another, a pickup, the checkpoint or the saved position is a GeneratorError.
 
 A piece name the generator does not know, a distance off the strip or numbers that do not run 1, 2,
 3, ... are GeneratorErrors naming the level.
@@ -19,12 +31,15 @@ A piece name the generator does not know, a distance off the strip or numbers th
 from ..build import GeneratorError
 
 Z_PIECES = ["wheelie", "cheer", "slow_motion", "sign", "gate", "pop_ramp", "chicken", "air_streak"]
-PIECES = ["flip"] + Z_PIECES + ["boost", "spin_out", "swap", "combat"]
+PIECES = ["flip"] + Z_PIECES + ["boost", "spin_out", "swap", "combat", "course"]
+FEATURES = {"kicker": 4, "gap": 4, "table": 4, "narrow": 4}  # kind: tuple length
 ENEMY_KINDS = ("tank", "drone", "saucer")
 # Tanks and drones are solid: on the 12 m road a rider whose heading a few steering taps have turned
 # runs into one, is held there and is shot until the level is lost. Beside the road they can only shoot.
 BESIDE_THE_ROAD = 8
 FLIP_TYPES = ("VerticalFlip", "HorizontalFlip", "Flip360", "None")
+
+COIN_GAP = 8  # metres between two coins of a row
 
 # The fall volume of the timed modes; free ride says so itself.
 FALL = ("LevelFailure_Script", None)
@@ -63,11 +78,74 @@ class Level:
                 raise GeneratorError(f"{self.name}: the {kind} at x = {x} stands on the road; put it at "
                                      f"abs(x) >= {BESIDE_THE_ROAD}, beside it")
             self._on_strip(kind, z)
+        for f in self.pieces.get("course", []):
+            if not f or f[0] not in FEATURES or len(f) != FEATURES[f[0]]:
+                raise GeneratorError(f"{self.name}: course feature {f!r} is not one of "
+                                     f"{', '.join(FEATURES)} with its numbers")
+            self._on_strip(f[0], f[1])
         if self.gems not in (1, 2):
             raise GeneratorError(f"{self.name}: gems must be 1 or 2, not {self.gems}")
 
+    def layout(self):
+        """Where the level's fixed things lie along z: the checkpoint, the saved position, the coins and
+        the gems (the scene builder lays them there; the course keeps clear of them)."""
+        check = max(52, round(self.length * 0.35))
+        coins = [20 + COIN_GAP * i for i in range(3)] + [check + 12 + COIN_GAP * i for i in range(self.coins_after)]
+        save = check + 12 + COIN_GAP * self.coins_after + 6
+        gems = [check - 8, self.length - 20][:self.gems]
+        return check, save, coins, gems
+
+    def taken(self):
+        """The z of everything on the strip that a course feature must keep clear of."""
+        check, save, coins, gems = self.layout()
+        zs = [check, save] + coins + gems
+        for kind in Z_PIECES:
+            zs += self.pieces.get(kind, [])
+        zs += [z for z, _ in self.pieces.get("flip", [])] + [z for z, _ in self.pieces.get("boost", [])]
+        zs += [z for _, _, z in self.pieces.get("combat", [])]
+        if self.pieces.get("swap"):
+            zs += list(self.pieces["swap"])
+        zs += [z + 25 for z in self.pieces.get("pop_ramp", [])]
+        return sorted(zs)
+
     def get(self, kind):
         return self.pieces.get(kind, [] if kind not in ("spin_out", "swap") else None)
+
+
+def extent(f):
+    """Where a course feature lies along z: (from, to)."""
+    kind, z = f[0], f[1]
+    if kind == "kicker":
+        return z, z + f[3]
+    if kind == "gap":
+        return z, z + 3 * f[3] + f[2]
+    if kind == "table":
+        return z, z + 3 * f[2] + f[3]
+    return z, f[2]
+
+
+def lay_course(row, plan, start=45, spacing=90, clear=12, landing=70):
+    """The course of a level from a plan: features in turn (each a kind and its numbers, without z),
+    repeated until the strip ends, each `spacing` m after the last one's end and moved on past anything
+    it would cover or fly a rider over (pickups, the checkpoint, the saved position, stunt pieces: a
+    feature ends `landing` m before them, so the rider meets them on the ground). Returns the features."""
+    taken = row.taken()
+    out, z, k = [], start, 0
+    end = row.length - 100  # a flight off the last one lands before the flag
+    while plan and z < end:
+        kind, *nums = plan[k % len(plan)]
+        f = ("narrow", z, z + nums[0], nums[1]) if kind == "narrow" else (kind, z, *nums)
+        a, b = extent(f)
+        hit = [t for t in taken if a - clear <= t <= b + landing]
+        if hit:
+            z = max(hit) + clear + 1
+            continue
+        if b > end:
+            break
+        out.append(f)
+        z = b + spacing
+        k += 1
+    return out
 
 
 def numbered(rows):
