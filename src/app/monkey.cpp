@@ -18,10 +18,6 @@ namespace rl::app {
 
 namespace {
 
-// The balances of the wallet: none may ever read below zero.
-constexpr const char* kBalances[] = {game::keys::TotalCoins, game::keys::TotalGems, game::keys::Coins,
-                                     game::keys::Currency};
-
 class Monkey {
  public:
   Monkey(const content::ContentLibrary& lib, const MonkeyOptions& opt, std::ostream& out)
@@ -119,7 +115,7 @@ class Monkey {
     for (; logSeen_ < log.size(); ++logSeen_)
       if (log[logSeen_].text.find(" threw in ") != std::string::npos) return log[logSeen_].text;
     auto& store = session_.engine().store();
-    for (const char* key : kBalances)
+    for (const char* key : kWalletBalances)
       if (int v = store.getInt(key); v < 0) return std::string(key) + " is " + std::to_string(v);
     if (!numberedWidgets(session_.engine()).empty()) return {};
     // Nothing to press: something on its way (a cut-scene, a countdown, a load, a result screen) must

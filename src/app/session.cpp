@@ -9,6 +9,7 @@
 #include "app/errors.h"
 #include "engine/audio.h"
 #include "game/install.h"
+#include "game/progress/keys.h"
 #include "kits/adsdk/adsdk.h"
 #include "kits/analytics/analytics.h"
 
@@ -43,6 +44,9 @@ Session::~Session() {
   engine_.reset();
 }
 
+const char* const kWalletBalances[4] = {game::keys::TotalCoins, game::keys::TotalGems, game::keys::Coins,
+                                        game::keys::Currency};
+
 void Session::startEngine(std::unique_ptr<ProgressStore> store) {
   engine_ = std::make_unique<Engine>();
   shutDown_ = false;
@@ -60,6 +64,14 @@ void Session::startEngine(std::unique_ptr<ProgressStore> store) {
     }
   };
   e.setStore(std::move(store));
+  for (const char* key : kWalletBalances) {
+    ProgressStore& st = e.store();
+    const int held = st.getInt(key);
+    if (held >= 0) continue;
+    e.platform.log.warning(std::string("the save holds ") + key + " = " + std::to_string(held) +
+                           ", below zero: read as 0");
+    st.setInt(key, 0);
+  }
   game::install();
   content_.install(e);
 }

@@ -19,6 +19,11 @@ class ContentLibrary;
 
 namespace rl::app {
 
+// The wallet's balances (the menu's coins and gems, the highway's coins and currency): none may
+// read below zero. A save that holds one below zero (edited, or from a fault) has it read as 0, and
+// the game's log says so.
+extern const char* const kWalletBalances[4];
+
 struct SessionOptions {
   bool verbose = false;         // print the game's log as it happens
   bool realtime = false;        // pace frames to the wall clock

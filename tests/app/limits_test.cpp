@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@ using namespace std::string_literals;
 #include "app/run_command.h"
 #include "app/scenario.h"
 #include "app/session.h"
+#include "engine/store.h"
 
 namespace rl::app {
 namespace {
@@ -210,6 +212,33 @@ TEST(SaveLimits, FreshOnAnUnreadableSaveMovesItAsideOnceWithItsLogFiles) {
   std::ifstream moved(save.string() + ".unreadable-1-wal");
   std::string text((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "stale log");
+  fs::remove_all(dir);
+}
+
+// A balance below zero in a save (edited by hand, or left by a fault) is read as 0, with a log line,
+// so that it grows from there rather than from below zero.
+TEST(SaveLimits, ABalanceBelowZeroInASaveReadsAsZero) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ridgeline-balance-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string save = (dir / "save.db").string();
+  {
+    auto store = ProgressStore::openFile(save);
+    store->setInt("TotalCoins", INT_MIN);
+    store->setInt("TotalGems", -5);
+    store->setInt("Currency", -1);
+    store->setInt("Coins", 7);
+  }
+  const apptest::Ran r = apptest::ridgeline(
+      "play --verbose --content " + std::string(RIDGELINE_FIXTURES) + "/app_cli/content --save " + save,
+      "expect pref TotalCoins == 0\nexpect pref TotalGems == 0\nexpect pref Currency == 0\n"
+      "expect pref Coins == 7\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(apptest::has(r.out, "failed")) << r.out;
+  EXPECT_TRUE(apptest::has(r.out, "TotalCoins = -2147483648, below zero: read as 0")) << r.out;
+  EXPECT_TRUE(apptest::has(r.out, "TotalGems = -5, below zero: read as 0")) << r.out;
+  EXPECT_EQ(ProgressStore::openFile(save)->getInt("TotalCoins"), 0) << "the repair was not saved";
   fs::remove_all(dir);
 }
 
