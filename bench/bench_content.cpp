@@ -133,6 +133,52 @@ void BM_OpenAndFirstLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndFirstLoad)->Unit(benchmark::kMillisecond);
 
+// Wide files: N sibling objects at the top of one scene, or N templates in one prefab file, from
+// opening the folder to the scene loaded. The time per object must stay flat as N grows.
+std::string wideContent(const std::string& kind, int n) {
+  fs::path d = fs::temp_directory_path() / ("rl_bench_wide_" + std::to_string(getpid()) + "_" + kind);
+  fs::remove_all(d);
+  fs::create_directories(d / "scenes");
+  fs::create_directories(d / "prefabs");
+  std::ofstream(d / "build.json") << R"({ "scenes": ["Wide"] })";
+  std::ostringstream objects;
+  for (int i = 0; i < n; ++i) objects << (i ? ",\n" : "") << "{ \"name\": \"O" << i << "\" }";
+  if (kind == "objects") {
+    std::ofstream(d / "scenes" / "Wide.json") << "{ \"objects\": [\n" << objects.str() << "\n] }\n";
+  } else {
+    std::ofstream(d / "scenes" / "Wide.json") << R"({ "objects": [ { "template": "O0" } ] })";
+    std::ofstream(d / "prefabs" / "many.json") << "{ \"templates\": [\n" << objects.str() << "\n] }\n";
+  }
+  return d.string();
+}
+
+void wideLoad(benchmark::State& state, const std::string& kind) {
+  const int n = int(state.range(0));
+  const std::string dir = wideContent(kind, n);
+  for (auto _ : state) {
+    Engine e;
+    auto lib = content::ContentLibrary::open(dir);
+    lib->install(e);
+    std::string err;
+    if (!e.loadSceneNow("Wide", &err)) state.SkipWithError(err.c_str());
+    state.PauseTiming();
+    e.shutdown();
+    state.ResumeTiming();
+  }
+  fs::remove_all(dir);
+  state.counters["per_object_us"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                         benchmark::Counter::kIs1000);
+}
+void BM_SiblingObjects(benchmark::State& state) {
+  wideLoad(state, "objects");
+}
+BENCHMARK(BM_SiblingObjects)->Arg(100000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_TemplatesInOneFile(benchmark::State& state) {
+  wideLoad(state, "templates");
+}
+BENCHMARK(BM_TemplatesInOneFile)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/content.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 namespace rl::content {
@@ -474,6 +475,15 @@ ObjSpec Compiler::object(const Json& j, const std::string& ptr, bool patch) {
     };
     if (k == "name") {
       o.name = str();
+      // Paths are names joined by "/", with "." and ".." for here and up: an object named so could
+      // be made but never found.
+      const std::string& n = *o.name;
+      if (n.empty()) fail(cp(), "an object's name may not be empty");
+      if (n.find('/') != std::string::npos)
+        fail(cp(), "an object's name may not hold '/' (it separates the names of a path): '" + n + "'");
+      if (n == "." || n == "..")
+        fail(cp(), "an object may not be named '" + n + "' (in a path it means " +
+                       (n == "." ? "the object itself" : "the object's parent") + ")");
     } else if (k == "id") {
       o.id = str();
       if (o.id.empty()) fail(cp(), "empty id");
@@ -549,6 +559,10 @@ AssetSpec Compiler::asset(const Json& j, const std::string& ptr) {
     const FieldInfo* f = a.cls->field(k);
     if (!f) fail(fp, "class " + cls + " has no field '" + k + "'");
     a.fields.push_back({f, value(f->type, x, fp)});
+    // A clip plays for its length: a negative one would end before it began.
+    if (k == "length" && a.cls->isA(*registry::byType(typeid(AudioClip))) && x.is_number() &&
+        x.get<double>() < 0)
+      fail(fp, "a clip's length may not be negative, got " + shortDump(x));
   }
   return a;
 }

@@ -45,69 +45,77 @@ std::string readText(const fs::path& full, const std::string& rel) {
   return ss.str();
 }
 
-// Watches the parser's events so that what the loader could not survive later is refused while
-// reading: nesting past kMaxDepth (the builders and messages recurse), a key given twice in one
-// object (the library would silently keep the last), and numbers no field can hold.
-class JsonGuard {
- public:
-  explicit JsonGuard(const std::string& rel) : rel_(rel) {}
-
-  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-    using E = Json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        if (depth >= kMaxDepth) fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        frames_.push_back({event == E::array_start, 0, {}, {}});
-        break;
-      case E::key: {
-        Frame& f = frames_.back();
-        f.key = parsed.get<std::string>();
-        if (!f.keys.insert(f.key).second) fail("key '" + f.key + "' is given twice in one object");
-        break;
-      }
-      case E::value:
-        checkNumber(parsed);
-        element();
-        break;
-      case E::object_end:
-      case E::array_end:
-        frames_.pop_back();
-        element();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool array;
-    size_t index;
-    std::string key;
-    std::unordered_set<std::string> keys;
-  };
-
-  void element() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-  }
-
-  void checkNumber(const Json& j) const {
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
-        fail("number out of range (a content number is at most about 3.4e38)");
-    } else if (j.is_number_unsigned()) {
-      if (j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
-        fail("whole number out of range (at most " + std::to_string(std::numeric_limits<int>::max()) + ")");
-    } else if (j.is_number_integer()) {
-      const auto v = j.get<std::int64_t>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        fail("whole number out of range (" + std::to_string(std::numeric_limits<int>::min()) + " to " +
-             std::to_string(std::numeric_limits<int>::max()) + ")");
-    }
-  }
+// Builds the document from the parser's events (as the library's own DOM builder, to which it hands
+// each one) while refusing what the loader could not survive later: nesting past kMaxDepth (the
+// builders and messages recurse), a key given twice in one object (the library would silently keep
+// the last), and numbers no field can hold. Events rather than the parser's callback: the callback
+// form looks through a container's elements at the end of every object in it, which made a file of
+// many sibling objects load in quadratic time.
+class GuardedBuilder {
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
 
  public:
+  GuardedBuilder(Json& out, const std::string& rel) : dom_(out, true), rel_(rel) {}
+
+  bool null() {
+    element();
+    return dom_.null();
+  }
+  bool boolean(bool v) {
+    element();
+    return dom_.boolean(v);
+  }
+  bool number_integer(Json::number_integer_t v) {
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      fail("whole number out of range (" + std::to_string(std::numeric_limits<int>::min()) + " to " +
+           std::to_string(std::numeric_limits<int>::max()) + ")");
+    element();
+    return dom_.number_integer(v);
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    if (v > std::uint64_t(std::numeric_limits<int>::max()))
+      fail("whole number out of range (at most " + std::to_string(std::numeric_limits<int>::max()) + ")");
+    element();
+    return dom_.number_unsigned(v);
+  }
+  bool number_float(Json::number_float_t v, const Json::string_t& text) {
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+      fail("number out of range (a content number is at most about 3.4e38)");
+    element();
+    return dom_.number_float(v, text);
+  }
+  bool string(Json::string_t& v) {
+    element();
+    return dom_.string(v);
+  }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    open(false);
+    return dom_.start_object(n);
+  }
+  bool key(Json::string_t& k) {
+    Frame& f = frames_.back();
+    f.key = k;
+    if (!f.keys.insert(f.key).second) fail("key '" + f.key + "' is given twice in one object");
+    return dom_.key(k);
+  }
+  bool end_object() {
+    close();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    open(true);
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    close();
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& ex) {
+    return dom_.parse_error(at, token, ex);
+  }
+
   // The JSON pointer of the value being read, for the message.
   std::string pointer() const {
     std::string ptr;
@@ -123,14 +131,38 @@ class JsonGuard {
   [[noreturn]] void fail(const std::string& reason) const { throw ContentError(rel_, pointer(), reason); }
 
  private:
+  struct Frame {
+    bool array;
+    size_t index;
+    std::string key;
+    std::unordered_set<std::string> keys;
+  };
+
+  void open(bool array) {
+    if (frames_.size() >= size_t(kMaxDepth))
+      fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    frames_.push_back({array, 0, {}, {}});
+  }
+  void close() {
+    frames_.pop_back();
+    element();
+  }
+  // A value done: the next one in an array is the next index.
+  void element() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+
+  Dom dom_;
   const std::string& rel_;
   std::vector<Frame> frames_;
 };
 
 Json parseJson(const std::string& text, const std::string& rel) {
-  JsonGuard guard(rel);
+  Json out;
+  GuardedBuilder guard(out, rel);
   try {
-    return Json::parse(text, std::ref(guard), true, /*ignore_comments=*/true);
+    Json::sax_parse(text, &guard, Json::input_format_t::json, true, /*ignore_comments=*/true);
+    return out;
   } catch (const Json::out_of_range&) {
     // The only range error of parsing: a number too large for a double.
     guard.fail("number out of range (a content number is at most about 3.4e38)");
