@@ -5,6 +5,7 @@ The levels are tools/scenes/ground_levels.py's, from the mode tables under tools
 the scene is laid out here once.
 """
 from ..build import asset, bind, comp, generated, obj
+from ..tables import vehicles as vehicles_table
 from ..tables.vehicles import NAMES, VEHICLES
 from . import gameplay_frontend, ground_levels, race, riding
 from .gameplay_widgets import GM, UI, button, image, text
@@ -20,7 +21,8 @@ def vehicles():
     out = []
     for i, v in enumerate(VEHICLES):
         out.append({"template": "GroundVehicle", "name": v.name, "position": [4 * i - 10, 1, -30],
-                    "components": [comp("VehicleController", maxspeed=v.top, acceleration=v.accel)],
+                    "components": [comp("VehicleController", maxspeed=v.top, acceleration=v.accel,
+                                        **vehicles_table.handling(v))],
                     "overrides": [
                         {"path": "Chassis", "class": "MeshRenderer", "materials": [asset(v.paint)]},
                         {"path": "All Audio Sources/Engine", "class": "AudioSource", "clip": asset(v.engine)},
