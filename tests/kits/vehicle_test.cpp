@@ -413,6 +413,35 @@ TEST_F(VehicleTest, PitchesUpASlope) {
   EXPECT_NEAR(most, 14.f, 3.f);
 }
 
+// Hills as the generators lay them: a heightfield across the strip with two crests, level with the
+// strip at both ends. The vehicle rolls over them and on.
+TEST_F(VehicleTest, RollsOverHills) {
+  const int columns = 7, rows = 21;
+  const float height = 1.5f;
+  auto* hills = e.create("Hills");
+  hills->setPosition({0, 0.01f, 40});
+  auto* t = hills->add<TerrainCollider>();
+  t->columns = columns;
+  t->rows = rows;
+  t->spacing = 2;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      t->heights.push_back(height * 0.5f * (1 - std::cos(4 * float(M_PI) * float(r) / float(rows - 1))));
+  e.time.frameDuration = e.time.fixedDeltaTime;
+  VehicleController* c = makeVehicle({0, 0.8f, 0});
+  c->maxspeed = 60;
+  hold(ButtonRole::Gas, true);
+  float highest = 0;
+  for (int i = 0; i < 400 && pos(c).z < 80; ++i) {
+    e.frame();
+    highest = std::max(highest, pos(c).y);
+  }
+  EXPECT_GT(pos(c).z, 80.f);
+  EXPECT_GT(highest, 0.75f + height * 0.8f);  // it went up the crests
+  EXPECT_GT(c->gameObject()->up().y, 0.9f);
+  EXPECT_LT(std::abs(pos(c).x), 1.f);
+}
+
 struct LeanCase {
   const char* name;
   ButtonRole lean;

@@ -6,7 +6,9 @@ the saved-position volume, gems, the finish volume at z = length, and ground on 
 rider still rolling after the finish (the result waits a few seconds) stays on the strip. Everything
 the rider must pass lies on the centre line: holding the gas from the start reaches the finish.
 """
-from ..build import GeneratorError, asset, comp, copy_of, obj, strip, wedge
+import math
+
+from ..build import GeneratorError, asset, comp, copy_of, obj, strip, terrain, wedge
 from ..tables import career, free_ride, hurdle, ramp, time_trial
 from ..tables.ground import extent
 from . import riding
@@ -82,6 +84,17 @@ def course_ground(row, length):
     return pieces[0], strips
 
 
+def hills(name, z, height, length):
+    """Rolling ground across the strip: a heightfield 2 m between samples whose two crests rise
+    `height` m, (1 - cos) waves that start and end level with the strip."""
+    spacing = 2
+    columns, rows = STRIP_WIDTH // spacing + 1, max(3, round(length / spacing) + 1)
+    heights = [round(height * 0.5 * (1 - math.cos(4 * math.pi * r / (rows - 1))), 3)
+               for r in range(rows) for _ in range(columns)]
+    return terrain(name, columns, rows, spacing, heights, [0, 0.01, z + (rows - 1) * spacing / 2],
+                   components=[comp("MeshRenderer", materials=[asset("TrackDirt")])])
+
+
 def course_props(row):
     out = []
     for i, f in enumerate(row.get("course"), 1):
@@ -96,6 +109,8 @@ def course_props(row):
             out.append(obj(f"Table{i}", [comp("BoxCollider", size=[8, height, top]),
                                          comp("MeshRenderer", materials=[asset("RampWood")])],
                            position=[0, height / 2, z + 3 * height + top / 2]))
+        elif kind == "hills":
+            out.append(hills(f"Hills{i}", z, f[2], f[3]))
     return out
 
 

@@ -22,6 +22,7 @@ The course's features, each a tuple starting with its kind and its z:
 | ("gap", z, length, rise) | a wedge rising `rise` over 3 x rise, then `length` m with no ground: too slow falls in |
 | ("table", z, height, length) | a wedge up to a flat top `height` m high and `length` m long, then the drop off its end |
 | ("narrow", z, to, width) | the strip only `width` m wide from z to `to` |
+| ("hills", z, height, length) | rolling ground for `length` m: two crests `height` m high, level with the strip at both ends |
 
 A feature overlapping another, a pickup, the checkpoint or the saved position is a GeneratorError.
 
@@ -32,7 +33,7 @@ from ..build import GeneratorError
 
 Z_PIECES = ["wheelie", "cheer", "slow_motion", "sign", "gate", "pop_ramp", "chicken", "air_streak"]
 PIECES = ["flip"] + Z_PIECES + ["boost", "spin_out", "swap", "combat", "course"]
-FEATURES = {"kicker": 4, "gap": 4, "table": 4, "narrow": 4}  # kind: tuple length
+FEATURES = {"kicker": 4, "gap": 4, "table": 4, "narrow": 4, "hills": 4}  # kind: tuple length
 ENEMY_KINDS = ("tank", "drone", "saucer")
 # Tanks and drones are solid: on the 12 m road a rider whose heading a few steering taps have turned
 # runs into one, is held there and is shot until the level is lost. Beside the road they can only shoot.
@@ -121,6 +122,8 @@ def extent(f):
         return z, z + 3 * f[3] + f[2]
     if kind == "table":
         return z, z + 3 * f[2] + f[3]
+    if kind == "hills":
+        return z, z + f[3]
     return z, f[2]
 
 
