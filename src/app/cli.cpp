@@ -12,6 +12,7 @@
 
 #include "app/balance.h"
 #include "app/content_api.h"
+#include "app/export_web.h"
 #include "app/monkey.h"
 #include "app/play.h"
 #include "app/scenario.h"
@@ -257,6 +258,10 @@ int main(int argc, char** argv) {
   balanceCmd->add_flag("--trace", bo.trace,
                        "the ground rides twice a second on stderr: where, how fast, what is held");
 
+  ExportWebOptions eo;
+  CLI::App* exportCmd = addExportWebCommand(app, eo);
+  contentOption(exportCmd);
+
   CLI::App* helpCmd = app.add_subcommand("help", "this help (as --help)");
 
   try {
@@ -268,13 +273,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);
     CLI::App* where = &app;
-    for (CLI::App* sub : {playCmd, serveCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, balanceCmd, helpCmd})
+    for (CLI::App* sub :
+         {playCmd, serveCmd, runCmd, demoCmd, inspectCmd, monkeyCmd, balanceCmd, exportCmd, helpCmd})
       if (sub->parsed()) where = sub;
     // A word that names no command reads better as that than as a command missing.
     std::string why = e.what();
     if (where == &app && !app.remaining().empty() && app.remaining()[0].rfind('-', 0) != 0)
       why = "unknown command '" + app.remaining()[0] +
-            "' (commands: play, serve, run, demo, inspect, monkey, balance, help)";
+            "' (commands: play, serve, run, demo, inspect, monkey, balance, export-web, help)";
     else if (!where->remaining().empty() && where->remaining()[0].rfind('-', 0) == 0)
       why = "unknown option '" + where->remaining()[0] + "'";
     std::cerr << "ridgeline: " << why << "\n\n" << where->help();
@@ -304,6 +310,7 @@ int main(int argc, char** argv) {
     return play(*lib, po, std::cin, std::cout, ::isatty(0));
   }
   if (serveCmd->parsed()) return serve(*lib, so, std::cout);
+  if (exportCmd->parsed()) return exportWeb(*lib, eo, std::cout);
   if (runCmd->parsed()) return runFiles(*lib, files, verbose);
   if (demoCmd->parsed()) return demo(*lib, demoOpt);
   if (monkeyCmd->parsed()) {

@@ -61,5 +61,8 @@ class Ref {
 
 template <>
 struct std::hash<rl::Handle> {
-  size_t operator()(rl::Handle h) const noexcept { return (size_t(h.gen) << 32) ^ h.index; }
+  // Through 64 bits: size_t is 32 bits wide in the page's build.
+  size_t operator()(rl::Handle h) const noexcept {
+    return std::hash<std::uint64_t>{}((std::uint64_t(h.gen) << 32) | h.index);
+  }
 };

@@ -184,7 +184,8 @@ Value toValue(const T& x) {
   else if constexpr (detail::IsVector<U>::value) {
     ValueList l;
     l.reserve(x.size());
-    for (const auto& e : x) l.push_back(toValue(e));
+    // By element type: a vector<bool>'s elements are proxies (libc++ hands out a reference class).
+    for (const auto& e : x) l.push_back(toValue(static_cast<typename U::value_type>(e)));
     return Value(std::move(l));
   }
 }

@@ -83,9 +83,10 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_TRUE(has(r.out, "Usage")) << args << "\n" << r.out;
   }
-  EXPECT_TRUE(
-      has(ridgeline("bogus").out,
-          "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, balance, help)\n"));
+  EXPECT_TRUE(has(ridgeline("bogus").out,
+                  "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, "
+                  "balance, export-web, "
+                  "help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {
