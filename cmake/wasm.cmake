@@ -29,6 +29,8 @@ endforeach()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # The coroutines come from std::experimental in this toolchain (src/wasm/include/coroutine).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# typeid(*p) looks through a component pointer on purpose: its dynamic class is the point.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-potentially-evaluated-expression>)
 # The game reports through exceptions (a script's error, a broken save, content faults); the
 # browser's own exception handling keeps them cheap where none is thrown.
 add_compile_options(-fwasm-exceptions)

@@ -269,12 +269,19 @@
   }
 
   const RidgelineTransport = {
+    latest: null, // the last state handed on
     get mode() {
       return mode;
     },
     // Finds the game, hands the first state to handlers.state, and keeps handing it states.
     async connect(h) {
-      handlers = Object.assign({ state() {}, link() {}, notice() {} }, h);
+      const given = Object.assign({ state() {}, link() {}, notice() {} }, h);
+      handlers = Object.assign({}, given, {
+        state(snapshot) {
+          RidgelineTransport.latest = snapshot;
+          given.state(snapshot);
+        },
+      });
       const first = await askServer();
       if (first) {
         mode = "server";

@@ -38,7 +38,8 @@ extern "C" {
 // Returns {"ok":true,"notice":TEXT} (notice "" unless an unreadable save was moved aside) or
 // {"error":TEXT}.
 EMSCRIPTEN_KEEPALIVE const char* rl_start(const char* savePath) {
-  if (game) return answer({{"error", "the game has started already"}});
+  if (game && !game->stopped()) return answer({{"error", "the game has started already"}});
+  game.reset();  // a game stopped: a new one may start, on this save or another
   std::string notice;
   try {
     game = std::make_unique<rl::page::PageGame>(
