@@ -85,8 +85,7 @@ TEST(CommandLine, MistakesPrintUsageAndExit2) {
   }
   EXPECT_TRUE(has(ridgeline("bogus").out,
                   "ridgeline: unknown command 'bogus' (commands: play, serve, run, demo, inspect, monkey, "
-                  "balance, export-web, "
-                  "help)\n"));
+                  "balance, export-web, help)\n"));
 }
 
 TEST(CommandLine, VersionAndHelp) {
