@@ -48,9 +48,6 @@ add_library(rl_bullet STATIC ${rl_bullet_src}/btLinearMathAll.cpp ${rl_bullet_sr
                              ${rl_bullet_src}/btBulletDynamicsAll.cpp)
 target_include_directories(rl_bullet SYSTEM PUBLIC ${rl_bullet_src})
 target_compile_options(rl_bullet PRIVATE -w)
-# The same name the native build links Bullet under.
-add_library(rl_bullet_usage INTERFACE)
-target_link_libraries(rl_bullet_usage INTERFACE rl_bullet)
 
 add_library(rl_engine_usage INTERFACE)
 target_include_directories(rl_engine_usage SYSTEM INTERFACE ${rl_sys_include}
@@ -69,6 +66,8 @@ function(ridgeline_wasm_library name dir)
 endfunction()
 
 ridgeline_wasm_library(rl_engine engine "^$")
+# The physics runs on Bullet, as natively (there through pkg-config).
+target_link_libraries(rl_engine PUBLIC rl_bullet)
 ridgeline_wasm_library(rl_content content "^$")
 target_compile_definitions(rl_content PRIVATE RIDGELINE_SOURCE_CONTENT="/content")
 ridgeline_wasm_library(rl_kits kits "^$")

@@ -50,9 +50,13 @@ TEST_F(PageGameTest, TellsThePageAfterACommitThatChangedTheSaveAndNotOtherwise) 
   g->frames(1);
   ASSERT_FALSE(flushed_.empty());
   EXPECT_EQ(flushed_.back(), save());
-  // No journal is left beside the save between frames: the file alone is the whole save.
-  EXPECT_FALSE(fs::exists(save() + "-journal"));
+  // What the page stores is the file alone, taken when told: it must be the whole save.
   EXPECT_FALSE(fs::exists(save() + "-wal"));
+  fs::create_directories(dir_ / "copy");
+  fs::copy_file(save(), dir_ / "copy/save.db");
+  PageGame copy(kContent, (dir_ / "copy/save.db").string(), nullptr, nullptr);
+  copy.frames(2);
+  EXPECT_EQ(json::parse(copy.state(0))["scene"], "MainMenu");
 }
 
 TEST_F(PageGameTest, TheSaveOutlivesTheGameAndInputIsCommittedWithoutAFrame) {
@@ -76,10 +80,14 @@ TEST_F(PageGameTest, TheSaveOutlivesTheGameAndInputIsCommittedWithoutAFrame) {
   g->frames(2);
   EXPECT_EQ(state(*g)["scene"], "MainMenu");
   ASSERT_EQ(g->input(R"({"action":"press","target":"MenuCanvas/MainPanel/Settings"})").status, 200);
-  g->frames(1);
+  g->frames(30);
   bool found = false;
-  for (const json& item : state(*g)["ui"])
-    if (item["path"] == "MenuCanvas/SettingsPanel/Sensitivity") found = true, EXPECT_EQ(item["value"], 1.5);
+  const json now = state(*g);
+  for (const json& item : now["ui"]) {
+    if (item["path"] != "MenuCanvas/SettingsPanel/Sensitivity") continue;
+    found = true;
+    EXPECT_EQ(item["value"], 1.5);
+  }
   EXPECT_TRUE(found);
 }
 
