@@ -74,7 +74,7 @@ ridgeline_wasm_library(rl_kits kits "^$")
 ridgeline_wasm_library(rl_game game "^$")
 # The command's server, terminal prompt and command line stay native; the page's module drives the
 # same session, scenario commands, snapshot and input code through src/wasm.
-ridgeline_wasm_library(rl_app app "/(serve|line_editor|play|cli|help|monkey|export_web)\\.cpp$")
+ridgeline_wasm_library(rl_app app "/(serve|http_guard|http_workers|line_editor|play|cli|help|monkey|balance.*|export_web)\\.cpp$")
 target_compile_definitions(rl_app PUBLIC RIDGELINE_SOURCE_CONTENT="/content"
                            RIDGELINE_VERSION="${PROJECT_VERSION}")
 
