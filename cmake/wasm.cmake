@@ -83,7 +83,7 @@ target_compile_definitions(rl_app PUBLIC RIDGELINE_SOURCE_CONTENT="/content"
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-set(rl_exports _rl_start _rl_frames _rl_state _rl_input _rl_commit _rl_stop _rl_frame_seconds _malloc _free)
+set(rl_exports _rl_start _rl_frames _rl_message _rl_state _rl_input _rl_commit _rl_stop _rl_frame_seconds _malloc _free)
 list(JOIN rl_exports "," rl_exports_list)
 add_executable(ridgeline_wasm ${CMAKE_CURRENT_SOURCE_DIR}/src/wasm/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/wasm/page_game.cpp)
 set_target_properties(ridgeline_wasm PROPERTIES OUTPUT_NAME ridgeline SUFFIX .js

@@ -1,7 +1,8 @@
-// The page: the game's state comes as a stream (net.js), is kept whole (state.js), and is drawn
+// The page: the game's state comes as a stream (transport.js: from the server through net.js, or
+// from the game running in the page), is kept whole (state.js), and is drawn
 // as a 3D world (world.js) under the game's interface (ui.js), with its sounds (sound.js); every
 // click, hold and key goes back to the game (input.js through net.js).
-import { connect, send } from "./net.js";
+import { connect, send } from "./transport.js";
 import { GameState } from "./state.js";
 import { Ui } from "./ui.js";
 import { Input } from "./input.js";

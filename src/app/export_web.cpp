@@ -22,9 +22,12 @@ namespace {
 
 // The module's three files, as the wasm preset names them.
 const char* const kModuleFiles[] = {"ridgeline.js", "ridgeline.wasm", "ridgeline.data"};
-// What the page is made of; anything else in its folder (notes, scripts) stays behind.
-const char* const kPageExtensions[] = {".html", ".css", ".js",  ".json",
-                                       ".svg",  ".png", ".ico", ".webmanifest"};
+// What the page is made of (a library's licence text among it); anything else in its folder (notes,
+// scripts) stays behind.
+const char* const kPageExtensions[] = {".html", ".css", ".js",  ".json",       ".svg",
+                                       ".png",  ".ico", ".txt", ".webmanifest"};
+// The page's own build files, which it does not load.
+const char* const kNotPage[] = {"package.json", "package-lock.json"};
 // Written by the export; in the page's folder only as a leftover, never copied from it.
 constexpr const char* kCacheList = "precache.js";
 
@@ -46,6 +49,8 @@ void writeFile(const fs::path& p, const std::string& body) {
 }
 
 bool isPageFile(const fs::path& p) {
+  for (const char* name : kNotPage)
+    if (p.filename() == name) return false;
   for (const char* ext : kPageExtensions)
     if (p.extension() == ext) return true;
   return false;

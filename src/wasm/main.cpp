@@ -59,6 +59,17 @@ EMSCRIPTEN_KEEPALIVE int rl_frames(int n) {
   return !game || game->frames(n) ? 1 : 0;
 }
 
+// The page's next state message (whole, then what changed), as the event stream carries it.
+EMSCRIPTEN_KEEPALIVE const char* rl_message(double fps) {
+  if (!game) return answer({{"error", "the game has not started"}});
+  try {
+    return text(game->message(fps));
+  } catch (const std::exception& e) {
+    return answer({{"error", e.what()}});
+  }
+}
+
+// The whole state, as GET /state answers.
 EMSCRIPTEN_KEEPALIVE const char* rl_state(double fps) {
   if (!game) return answer({{"error", "the game has not started"}});
   try {

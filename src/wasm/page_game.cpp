@@ -71,10 +71,16 @@ bool PageGame::frames(int n) {
   return false;
 }
 
+std::string PageGame::message(double fps) {
+  figures_.fps = fps;
+  figures_.running = !stopped_;
+  return app::encodeFrame(*builder_.build(*session_, board_, figures_), sent_);
+}
+
 std::string PageGame::state(double fps) {
   figures_.fps = fps;
   figures_.running = !stopped_;
-  return app::buildSnapshot(*session_, board_, figures_);
+  return app::wholeFrame(*builder_.build(*session_, board_, figures_));
 }
 
 Reply PageGame::input(std::string_view body) {

@@ -43,7 +43,11 @@ class PageGame {
   double frameSeconds() const;
   // Runs n frames; a fault is kept for the state and logged. Returns whether the game asked to quit.
   bool frames(int n);
-  // The state as GET /state gives it, with the frame rate the page measured.
+  // The page's next state message with the frame rate the page measured: the whole state the
+  // first time and after a scene load, else what changed since the last message (as a served
+  // page's event stream carries it).
+  std::string message(double fps);
+  // The whole state, as GET /state answers.
   std::string state(double fps);
   Reply input(std::string_view body);
   // Commits what input wrote since the last frame. Returns "" or what the commit failed with.
@@ -58,6 +62,8 @@ class PageGame {
   std::unique_ptr<app::Session> session_;
   std::unique_ptr<app::Scenario> scenario_;
   app::StatusBoard board_;
+  app::SnapshotBuilder builder_;
+  app::StreamCursor sent_;  // what the page has had
   app::LoopFigures figures_;
   bool stopped_ = false;
 };

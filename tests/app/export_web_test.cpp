@@ -51,7 +51,9 @@ class ExportWeb : public ::testing::Test {
     put(root_ / "web/app.js", "// app");
     put(root_ / "web/icons/icon.png", "PNG");
     put(root_ / "web/manifest.webmanifest", "{}");
-    put(root_ / "web/notes.txt", "not part of the page");
+    put(root_ / "web/notes.md", "not part of the page");
+    put(root_ / "web/package.json", "{}");
+    put(root_ / "web/vendor/lib.LICENSE.txt", "licence");
     fs::create_symlink("/etc/passwd", root_ / "web/linked.js");
     for (const char* f : {"ridgeline.js", "ridgeline.wasm", "ridgeline.data"}) put(root_ / "module" / f, f);
     opt_.dir = (root_ / "site").string();
@@ -76,12 +78,14 @@ TEST_F(ExportWeb, WritesThePageTheModuleAndTheListOfEveryFile) {
   const fs::path s = opt_.dir;
   EXPECT_EQ(read(s / "icons/icon.png"), "PNG");
   EXPECT_EQ(read(s / "ridgeline.wasm"), "ridgeline.wasm");
-  EXPECT_FALSE(fs::exists(s / "notes.txt"));
+  EXPECT_FALSE(fs::exists(s / "notes.md"));
+  EXPECT_FALSE(fs::exists(s / "package.json"));
+  EXPECT_EQ(read(s / "vendor/lib.LICENSE.txt"), "licence");
   EXPECT_FALSE(fs::exists(s / "linked.js"));
   const nlohmann::json j = site(s);
-  EXPECT_EQ(j["files"],
-            nlohmann::json({"./", "app.js", "icons/icon.png", "index.html", "manifest.webmanifest",
-                            "ridgeline.data", "ridgeline.js", "ridgeline.wasm", "precache.js"}));
+  EXPECT_EQ(j["files"], nlohmann::json({"./", "app.js", "icons/icon.png", "index.html",
+                                        "manifest.webmanifest", "ridgeline.data", "ridgeline.js",
+                                        "ridgeline.wasm", "vendor/lib.LICENSE.txt", "precache.js"}));
   EXPECT_EQ(j["version"].get<std::string>().size(), 16u);
   EXPECT_NE(said.find("Wrote the site to"), std::string::npos);
 }

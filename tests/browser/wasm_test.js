@@ -112,19 +112,26 @@ async function openGame(browser, url, device) {
   else await page.setViewport({ width: 1280, height: 800 });
   page.on("pageerror", (e) => fail(`the page threw: ${e}`));
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.RidgelineTransport && RidgelineTransport.latest, { timeout: 30000 });
+  await page.waitForFunction(() => window.ridgeline && ridgeline.state.head, { timeout: 30000 });
   return page;
 }
 
-const scene = (page) => page.evaluate(() => RidgelineTransport.latest.scene);
-const send = (page, input) => page.evaluate((i) => RidgelineTransport.send(i), input);
+// The page keeps the game's state whole (window.ridgeline.state: head and ui) from the messages.
+const scene = (page) => page.evaluate(() => ridgeline.state.head.scene);
+// Through the page's own input path; resolves to {ok, error}.
+const send = (page, input) =>
+  page.evaluate(async (i) => {
+    const { send } = await import("./transport.js");
+    const why = await send(i);
+    return { ok: !why, error: why };
+  }, input);
 async function until(page, fn, arg, what, timeout = 15000) {
   await page.waitForFunction(fn, { timeout }, arg).catch(() => {
     throw new Error(`${what} did not happen within ${timeout / 1000} s`);
   });
 }
 const uiItem = (page, p) =>
-  page.evaluate((p) => (RidgelineTransport.latest.ui || []).find((i) => i.path === p) || null, p);
+  page.evaluate((p) => (ridgeline.state.ui || []).find((i) => i.path === p) || null, p);
 
 // ---- the steps and checks ----------------------------------------------------------------------
 
@@ -134,17 +141,17 @@ const STEERING = `${SETTINGS}/Sensitivity`;
 async function pastConsent(page) {
   if ((await scene(page)) === "Consent") {
     const r = await send(page, { action: "press", target: "ConsentCanvas/Consent/ConsentDialog/Yes" });
-    if (!r.ok) throw new Error(`consent: ${JSON.stringify(r.body)}`);
+    if (!r.ok) throw new Error(`consent: ${r.error}`);
   }
-  await until(page, () => RidgelineTransport.latest.scene === "MainMenu" &&
-    RidgelineTransport.latest.ui.some((i) => i.path === "MenuCanvas/MainPanel/Settings" && i.clickable),
+  await until(page, () => ridgeline.state.head.scene === "MainMenu" &&
+    ridgeline.state.ui.some((i) => i.path === "MenuCanvas/MainPanel/Settings" && i.clickable),
     null, "the main menu");
 }
 
 async function openSettings(page) {
   const r = await send(page, { action: "press", target: "MenuCanvas/MainPanel/Settings" });
-  if (!r.ok) throw new Error(`settings: ${JSON.stringify(r.body)}`);
-  await until(page, (p) => RidgelineTransport.latest.ui.some((i) => i.path === p), STEERING, "the settings panel");
+  if (!r.ok) throw new Error(`settings: ${r.error}`);
+  await until(page, (p) => ridgeline.state.ui.some((i) => i.path === p), STEERING, "the settings panel");
 }
 
 // The stored steering sensitivity as the settings panel shows it, or null when the game starts
@@ -165,17 +172,18 @@ async function setSteering(page, value, { thenReload = false } = {}) {
   // (pagehide) can commit and store the write.
   const r = await page.evaluate(async (t, v, reload) => {
     window.beforeReload = true;
-    const r = await RidgelineTransport.send({ action: "slide", target: t, value: v });
+    const { send } = await import("./transport.js");
+    const why = await send({ action: "slide", target: t, value: v });
     if (reload) location.reload();
-    return r;
+    return { ok: !why, error: why };
   }, STEERING, value, thenReload).catch((e) => {
     // The page went before the answer came back: the reload it was asked for.
     if (thenReload && /context|navigat|Target closed/i.test(e.message)) return { ok: true };
     throw e;
   });
-  if (!r.ok) throw new Error(`slide: ${JSON.stringify(r.body)}`);
+  if (!r.ok) throw new Error(`slide: ${r.error}`);
   if (thenReload) {
-    await until(page, () => !window.beforeReload && window.RidgelineTransport && RidgelineTransport.latest, null,
+    await until(page, () => !window.beforeReload && window.ridgeline && ridgeline.state.head, null,
                 "the game after the immediate reload", 30000);
   }
 }
@@ -257,7 +265,7 @@ async function snapshots(url) {
     fail(`snapshots: the replies differ:\n  native: ${JSON.stringify(native.replies)}\n  page:   ${JSON.stringify(inPage.replies)}`);
   }
   const last = native.snapshots[native.snapshots.length - 1];
-  if (!native.snapshots.some((s) => s.scene === "GamePlay" && s.world && s.world.focus.x > 20))
+  if (!native.snapshots.some((s) => s.scene === "GamePlay" && /[1-9]\d* km\/h/.test(s.hud.status)))
     fail("snapshots: the script never rode in a level, so the comparison covers no riding");
   if (same) pass(`snapshots: the page and native agree on all ${steps.length} states (the last in ${last.scene}) and replies`);
   figures.gameplayUsPage = +inPage.usPerFrame.toFixed(1);
@@ -272,6 +280,7 @@ async function saves(url) {
   const controls = await launch(profile("control"));
   let page = await openGame(browser, url);
   figures.firstFrameMs = Math.round(await page.evaluate(() => RidgelineTransport.firstFrameMs));
+  figures.startupMs = Math.round(await page.evaluate(() => RidgelineTransport.startupMs));
   if ((await page.evaluate(() => RidgelineTransport.mode)) !== "page") fail("the static site did not run the game in the page");
   await page.screenshot({ path: path.join(shots, "page-consent.png") });
 
@@ -279,7 +288,7 @@ async function saves(url) {
   await setSteering(page, 1.5);
   await sleep(1000);
   await page.reload({ waitUntil: "load" });
-  await until(page, () => RidgelineTransport.latest, null, "the game after the reload", 30000);
+  await until(page, () => window.ridgeline && ridgeline.state.head, null, "the game after the reload", 30000);
   let control = await openGame(controls, url);
   await checkSaved("reload", page, 1.5, control);
   await control.close();
@@ -305,7 +314,8 @@ async function saves(url) {
   // The offline copy: the service worker has the whole site once it controls a page.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload({ waitUntil: "load" });
-  await until(page, () => navigator.serviceWorker.controller && RidgelineTransport.latest, null, "the service worker", 30000);
+  await until(page, () => navigator.serviceWorker.controller && window.ridgeline && ridgeline.state.head, null,
+              "the service worker", 30000);
   await page.close();
   await stopServer();
   log("the site's server is stopped");
@@ -334,35 +344,38 @@ async function touch(url) {
   for (const t of ["MenuCanvas/MainPanel/Play", "MenuCanvas/ModeSelection/Career",
                    "MenuCanvas/CareerList/Levels/Career1", "MenuCanvas/CareerList/SelectLevel",
                    "MenuCanvas/Garage/Select"]) {
-    await until(page, (t) => RidgelineTransport.latest.ui.some((i) => i.path === t && i.clickable), t, t, 30000);
+    await until(page, (t) => ridgeline.state.ui.some((i) => i.path === t && i.clickable), t, t, 30000);
     const r = await send(page, { action: "press", target: t });
-    if (!r.ok) throw new Error(`${t}: ${JSON.stringify(r.body)}`);
+    if (!r.ok) throw new Error(`${t}: ${r.error}`);
   }
   const ok = "HUD/MissionBox/MissionOK";
-  await until(page, (t) => RidgelineTransport.latest.ui.some((i) => i.path === t && i.clickable), ok, "the mission box", 30000);
+  await until(page, (t) => ridgeline.state.ui.some((i) => i.path === t && i.clickable), ok, "the mission box", 30000);
   await send(page, { action: "press", target: ok });
   // The gas as the page shows it: a held control whose name says so.
-  await until(page, () => RidgelineTransport.latest.ui.some((i) => (i.held || i.kind === "hold") && /gas|race|accel/i.test(i.name)),
+  await until(page, () => ridgeline.state.ui.some((i) => (i.held || i.kind === "hold") && /gas|race|accel/i.test(i.name)),
               null, "the gas pedal", 30000);
   const gas = await page.evaluate(() =>
-    RidgelineTransport.latest.ui.find((i) => (i.held || i.kind === "hold") && /gas|race|accel/i.test(i.name)).path);
+    ridgeline.state.ui.find((i) => (i.held || i.kind === "hold") && /gas|race|accel/i.test(i.name)).path);
   const el = await page.waitForSelector(`[data-path="${gas}"]`, { visible: true, timeout: 10000 });
   await el.evaluate((e) => e.scrollIntoView({ block: "center" }));
   await sleep(300);
   const box = await el.boundingBox();
-  const x0 = await page.evaluate(() => RidgelineTransport.latest.world.focus.x);
+  const speed = () => page.evaluate(() => {
+    const m = /(\d+) km\/h/.exec(ridgeline.state.head.hud.status || "");
+    return m ? Number(m[1]) : 0;
+  });
   await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
   log(`touching ${gas}`);
   // Through the countdown, then riding.
   await sleep(6000);
   const held = await uiItem(page, gas);
-  const x1 = await page.evaluate(() => RidgelineTransport.latest.world.focus.x);
+  const riding = await speed();
   await page.screenshot({ path: path.join(shots, "phone-gas.png") });
   await page.touchscreen.touchEnd();
   await sleep(300);
   const after = await uiItem(page, gas);
-  if (held && held.down && x1 > x0 + 5) pass(`touch: the gas held down by a touch rode ${(x1 - x0).toFixed(1)} m`);
-  else fail(`touch: the gas ${held && held.down ? "was" : "was not"} down, the rider went from ${x0} to ${x1}`);
+  if (held && held.down && riding > 10) pass(`touch: the gas held down by a touch rides at ${riding} km/h`);
+  else fail(`touch: the gas ${held && held.down ? "was" : "was not"} down, the rider at ${riding} km/h`);
   if (after && !after.down) pass("touch: lifting the finger lets the gas go");
   else fail("touch: the gas stayed down after the finger lifted");
   await close(browser);
