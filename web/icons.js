@@ -93,7 +93,7 @@ export function forWidget(label, name) {
     [/camera|view/i, "camera"], [/^ok$|^yes$|select|confirm|done/i, "ok"], [/^no$|close|cancel|skip/i, "close"],
     [/race|multiplayer|versus/i, "flag"], [/career/i, "trophy"], [/flying|plane/i, "plane"],
     [/highway/i, "speed"], [/time ?trial|clock/i, "clock"], [/life|helmet/i, "helmet"], [/magnet/i, "magnet"],
-    [/info|help|about/i, "info"],
+    [/info|help|about/i, "info"], [/coin/i, "coin"], [/gem/i, "gem"], [/star/i, "star"],
   ];
   for (const [re, icon] of rules) if (re.test(l)) return icon;
   for (const [re, icon] of rules) if (re.test(n)) return icon;

@@ -13,7 +13,8 @@ export class GameState {
   apply(msg) {
     const out = { ui: false, structure: false, sounds: msg.sounds || [] };
     const { type, ui, uiOrder, nodes, add, move, gone, loops, sounds, ...head } = msg;
-    this.head = { ...(this.head || {}), ...head };
+    // Every message carries the whole head (figures, camera, HUD): what it leaves out is gone.
+    this.head = head;
     if (type === "full") {
       this.ui = ui;
       out.ui = out.structure = true;

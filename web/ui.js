@@ -202,9 +202,17 @@ export class Ui {
             c.buttons.push(w);
             p.minor.append(w.el);
           }
-        } else if (item.kind === "panel" && hasKids) {
+        } else if (item.kind === "panel" && hasKids && !(item.fill < 1)) {
           w.el.classList.add("group");
           p.grid.append(w.el);
+        } else if (w.star) {
+          // Stars stand in a row, filled one after another.
+          if (!c.stars) {
+            c.stars = document.createElement("div");
+            c.stars.className = "stars";
+            p.info.append(c.stars);
+          }
+          c.stars.append(w.el);
         } else {
           p.info.append(w.el);
         }
@@ -222,7 +230,7 @@ export class Ui {
       if (!c.parts.grid.children.length) c.parts.grid.remove();
       c.el.classList.toggle("has-grid", c.parts.grid.isConnected);
     }
-    this.hasDialog = [...cards.values()].some((c) => !c.screen);
+    this.hasDialog = [...cards.values()].some((c) => !c.screen && c.el.querySelector("[data-path]"));
   }
 
   make(item, hasKids, inCard) {
@@ -372,6 +380,6 @@ export class Ui {
     }
     el.dataset.path = path;
     el.dataset.kind = item.kind;
-    return { item, el, update, kids, inCard, group: hasKids };
+    return { item, el, update, kids, inCard, group: hasKids, star: el.querySelector("[data-icon^=star]") !== null };
   }
 }

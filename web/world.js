@@ -181,7 +181,11 @@ export class World {
     this.canvas = canvas;
     this.renderer = new THREE.WebGLRenderer({ canvas, antialias: false, powerPreference: "high-performance",
                                               preserveDrawingBuffer: true });
-    this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 1.5));
+    this.maxRatio = Math.min(window.devicePixelRatio || 1, 1.5);
+    this.ratio = this.maxRatio;
+    this.renderer.setPixelRatio(this.ratio);
+    this.slowFrames = 0;
+    this.fastFrames = 0;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
     this.scene = new THREE.Scene();
     this.camera = new THREE.PerspectiveCamera(60, 16 / 9, 0.2, 4000);
@@ -588,8 +592,24 @@ export class World {
     return { x: (p.x + 1) / 2 * window.innerWidth, y: (1 - p.y) / 2 * window.innerHeight };
   }
 
+  // Holds the frame rate on a slow device: the view is drawn at fewer pixels (and scaled up) while
+  // frames take longer than a 45th of a second, and at more again once they are quick.
+  adapt(dt) {
+    if (dt > 1 / 45) { this.slowFrames++; this.fastFrames = 0; }
+    else if (dt < 1 / 58) { this.fastFrames++; this.slowFrames = 0; }
+    let r = this.ratio;
+    if (this.slowFrames > 20) { r = Math.max(0.5, r * 0.8); this.slowFrames = 0; }
+    if (this.fastFrames > 240) { r = Math.min(this.maxRatio, r * 1.15); this.fastFrames = 0; }
+    if (r !== this.ratio) {
+      this.ratio = r;
+      this.renderer.setPixelRatio(r);
+      this.resize();
+    }
+  }
+
   frame(head, dt) {
     this.time += dt;
+    this.adapt(dt);
     const cam = head && head.camera;
     if (cam) {
       this.camera.position.copy(v3(cam.p));
