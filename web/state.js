@@ -38,7 +38,7 @@ export class GameState {
         const n = this.nodes.get(m[0]);
         if (!n) continue;
         n.p = [m[1], m[2], m[3]];
-        n.q = [m[4], m[5], m[6], m[7]];
+        if (m.length > 4) n.q = [m[4], m[5], m[6], m[7]];
         if (m.length > 8) { n.s = [m[8], m[9], m[10]]; n.steer = m[11]; }
         this.world.move(n);
       }

@@ -186,14 +186,19 @@ void appendNode(std::string& out, const WorldNode& n, const std::array<int32_t, 
   out += '}';
 }
 
-// A move: [id, x, y, z, qx, qy, qz, qw, sx, sy, sz, steer] (the scale and steer only when they
-// changed, then all of them).
-void appendMove(std::string& out, uint64_t id, const std::array<int32_t, 11>& r, bool withScale) {
+// A move: [id, x, y, z] when only the position changed, else [id, x, y, z, qx, qy, qz, qw] and
+// then sx, sy, sz, steer too when the scale or steer changed.
+void appendMove(std::string& out, uint64_t id, const std::array<int32_t, 11>& r, bool withRotation,
+                bool withScale) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, "[%llu,%g,%g,%g,%g,%g,%g,%g", static_cast<unsigned long long>(id),
-                r[0] / 100.0, r[1] / 100.0, r[2] / 100.0, r[3] / 1000.0, r[4] / 1000.0, r[5] / 1000.0,
-                r[6] / 1000.0);
+  std::snprintf(buf, sizeof buf, "[%llu,%g,%g,%g", static_cast<unsigned long long>(id), r[0] / 100.0,
+                r[1] / 100.0, r[2] / 100.0);
   out += buf;
+  if (withRotation || withScale) {
+    std::snprintf(buf, sizeof buf, ",%g,%g,%g,%g", r[3] / 1000.0, r[4] / 1000.0, r[5] / 1000.0,
+                  r[6] / 1000.0);
+    out += buf;
+  }
   if (withScale) {
     std::snprintf(buf, sizeof buf, ",%g,%g,%g,%d", r[7] / 100.0, r[8] / 100.0, r[9] / 100.0, r[10]);
     out += buf;
@@ -264,7 +269,8 @@ std::string encodeFrame(const WebFrame& f, StreamCursor& c) {
     } else if (it->second != r) {
       if (!moved.empty()) moved += ',';
       const bool scaleToo = !std::equal(r.begin() + 7, r.end(), it->second.begin() + 7);
-      appendMove(moved, n.id, r, scaleToo);
+      const bool turned = !std::equal(r.begin() + 3, r.begin() + 7, it->second.begin() + 3);
+      appendMove(moved, n.id, r, turned, scaleToo);
     }
     poses.emplace(n.id, r);
   }
@@ -356,7 +362,7 @@ void applyDelta(json& whole, const json& d) {
     if (it == at.end()) continue;
     json& n = nodes[it->second];
     n["p"] = {m[1], m[2], m[3]};
-    n["q"] = {m[4], m[5], m[6], m[7]};
+    if (m.size() > 4) n["q"] = {m[4], m[5], m[6], m[7]};
     if (m.size() > 8) {
       n["s"] = {m[8], m[9], m[10]};
       n["steer"] = m[11];

@@ -243,8 +243,10 @@ struct SnapshotBuilder::Impl {
         if (role == Role::Ring)
           for (auto& c : g.components()) {
             const ClassInfo& ci = registry::of(*c);
-            if (const FieldInfo* fi = ci.field("num"); fi && fi->get(*c).is<int>()) d["num"] = fi->get(*c).as<int>();
-            if (const FieldInfo* fi = ci.field("isOuterBound"); fi && fi->get(*c).is<bool>() && fi->get(*c).as<bool>())
+            if (const FieldInfo* fi = ci.field("num"); fi && fi->get(*c).is<int>())
+              d["num"] = fi->get(*c).as<int>();
+            if (const FieldInfo* fi = ci.field("isOuterBound");
+                fi && fi->get(*c).is<bool>() && fi->get(*c).as<bool>())
               d["bound"] = true;
           }
         colourInto(d, paintOf(g));
@@ -306,6 +308,8 @@ struct SnapshotBuilder::Impl {
                   {"pitch", std::round(double(src->pitch) * 100) / 100}};
         f.loops.emplace_back(idOf(*src), l.dump(-1, ' ', false, json::error_handler_t::replace));
       }
+      // The interface is drawn by the page's widgets, and what it plays are one-shots.
+      if (inUi) return;
       for (auto& ch : g.children()) walk(*ch, inUi, inModel, modelId);
     }
   };
