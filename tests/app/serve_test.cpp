@@ -527,6 +527,23 @@ TEST(Serve, TheWorldIsWhatTheSceneDraws) {
   }
 }
 
+// A layout rectangle is placed in its parent's, from the canvas's 1920 x 1080 down, and reaches the
+// page with a top-left origin; a widget without one has none (the page places it).
+TEST(Serve, AWidgetsLayoutIsItsRectangleOnTheReferenceScreen) {
+  auto lib = content::ContentLibrary::open(RIDGELINE_FIXTURES "/serve_page");
+  Session s(*lib, SessionOptions{});
+  s.launch();
+  s.frames(1);
+  std::map<std::string, json> rects;
+  for (const json& i : uiJson(s.engine())) rects[i["path"].get<std::string>()] = i.value("rect", json());
+  // Pinned to the bottom right corner by its own bottom right, 58 in and 32 up.
+  EXPECT_EQ(rects["Canvas/Gas"], json({1622, 808, 240, 240}));
+  // Stretched across the middle half of the top, 80 high, 40 down; its fill over its left half.
+  EXPECT_EQ(rects["Canvas/Clock"], json({480, 40, 960, 80}));
+  EXPECT_EQ(rects["Canvas/Clock/Fill"], json({480, 40, 480, 80}));
+  EXPECT_TRUE(rects["Canvas"].is_null());
+}
+
 // The stream: a page's first message is the whole state; later ones only what changed, and a
 // delta applied to the whole gives the next whole state.
 TEST(Serve, TheStreamSendsWhatChanged) {
