@@ -169,6 +169,11 @@ int runBalance(const content::ContentLibrary& lib, const BalanceOptions& opt, st
       return 2;
     }
   }
+  for (const std::string& m : modes)
+    if (m == "flying" && opt.vehicle > 2) {
+      out << "ridgeline balance: the hangar has planes 0 to 2, not " << opt.vehicle << "\n";
+      return 2;
+    }
   struct Job {
     std::string mode;
     int level;

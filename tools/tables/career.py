@@ -15,9 +15,10 @@ CONTAINER = "CareerLevels"
 
 
 def plan(n):
-    """Every kind of ground: kickers, tables, gaps and, from level 8, narrow stretches."""
+    """Every kind of ground: kickers, hills, tables, gaps and, from level 8, narrow stretches."""
     d = (n - 1) / 19
-    p = [("kicker", round(1.0 + 1.5 * d, 2), 4), ("table", round(1.2 + 0.8 * d, 2), 15),
+    p = [("kicker", round(1.0 + 1.5 * d, 2), 4), ("hills", round(0.8 + 1.2 * d, 2), 40),
+         ("table", round(1.2 + 0.8 * d, 2), 15),
          ("gap", round(4 + 8 * d, 1), round(1.0 + 0.5 * d, 2)), ("kicker", round(2.0 + 1.5 * d, 2), 4)]
     if n >= 8:
         p.append(("narrow", 100, round(8 - 3 * d, 1)))
