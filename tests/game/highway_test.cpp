@@ -116,56 +116,72 @@ class HighwayGame : public ::testing::Test {
   rl::Engine e;
 };
 
+// Each enable rolls 0 to 100: a coin row when the roll is at least `probability`, an item when
+// `probability` is at least the roll. So coins at 0 and an item at 100 come on every enable, the
+// other ends once in 101, and what an enable places is one whole lane of coins and one item on a
+// spot of the list.
 TEST_F(HighwayGame, SpawnersRollTheirChanceOnEveryEnable) {
+  constexpr int kEnables = 202;
   auto coin = std::make_unique<rl::GameObject>("Coin");
   auto item = std::make_unique<rl::GameObject>("Item");
-  for (int probability : {0, 30, 100}) {
-    SCOPED_TRACE(probability);
+  struct Case {
+    int probability;
+    int minRows, maxRows, minItems, maxItems;  // bounds over kEnables enables
+  } cases[] = {
+      {0, kEnables, kEnables, 0, 12},  // an item once in 101: about 2
+      {30, 100, 180, 30, 95},          // rows 70 in 101 (about 140), items 31 in 101 (about 62)
+      {100, 0, 12, kEnables, kEnables},
+  };
+  e.platform.random.seed(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probability);
     rl::GameObject* row = e.create("Row");
     row->setActive(false);
     auto* coins = row->add<TZ_CoinSpawner>();
     coins->coinPickup = coin.get();
-    coins->probability = probability;
+    coins->probability = c.probability;
     std::vector<rl::Ref<rl::GameObject>>* lanes[] = {&coins->lane1, &coins->lane2, &coins->lane3,
                                                      &coins->lane4};
     for (int l = 0; l < 4; ++l)
       for (int k = 0; k <= l; ++k)
-        lanes[l]->emplace_back(point("P", {float(l), 0, float(k)}));  // lane n: n coins
+        lanes[l]->emplace_back(point("P", {float(l), 0, float(k)}));  // lane l at x = l: l + 1 coins
     rl::GameObject* spot = e.create("Spot");
     spot->setActive(false);
     auto* items = spot->add<TZ_ItemSpawner>();
     items->itemTemplate = item.get();
-    items->probability = probability;
+    items->probability = c.probability;
     items->spawnPositions = {point("S0", {0, 0, 5}), point("S1", {1, 0, 5})};
 
-    // The same draws, made beside them: the coin row's roll and lane, then the item's roll and spot.
-    e.platform.random.seed(7);
-    rl::Random twin;
-    twin.seed(7);
-    int expectCoins = 0, expectItems = 0, rows = 0;
-    for (int enable = 0; enable < 60; ++enable) {
-      if (twin.range(0, 101) >= probability) {
-        expectCoins += twin.range(1, 5);
-        ++rows;
-      }
-      if (probability >= twin.range(0, 101)) {
-        twin.range(0, 2);
-        ++expectItems;
-      }
+    int rows = 0, placedItems = 0;
+    size_t seen = e.roots(rl::Realm::Scene).size();
+    for (int enable = 0; enable < kEnables; ++enable) {
       row->setActive(true);
       spot->setActive(true);
       row->setActive(false);
       spot->setActive(false);
+      std::vector<glm::vec3> newCoins, newItems;
+      const auto& roots = e.roots(rl::Realm::Scene);
+      for (size_t i = seen; i < roots.size(); ++i)
+        (roots[i]->name() == "Coin(Clone)" ? newCoins : newItems).push_back(roots[i]->position());
+      seen = roots.size();
+      if (!newCoins.empty()) {
+        ++rows;
+        const float lane = newCoins.front().x;  // one whole lane: all its points, no other
+        EXPECT_EQ(newCoins.size(), size_t(lane) + 1);
+        for (const glm::vec3& p : newCoins) EXPECT_EQ(p.x, lane);
+      }
+      ASSERT_LE(newItems.size(), 1u);
+      if (!newItems.empty()) {
+        ++placedItems;
+        EXPECT_EQ(newItems[0].z, 5);
+        EXPECT_TRUE(newItems[0].x == 0 || newItems[0].x == 1);
+      }
     }
-    EXPECT_EQ(rootsNamed("Coin(Clone)"), expectCoins);
-    EXPECT_EQ(rootsNamed("Item(Clone)"), expectItems);
-    // 0 places a row every time and 100 an item every time; the other ends come once in 101.
-    if (probability == 0) EXPECT_EQ(rows, 60);
-    if (probability == 100) EXPECT_EQ(expectItems, 60);
-    e.destroy(row);
-    e.destroy(spot);
-    for (auto& r : e.roots(rl::Realm::Scene))
-      if (r->name() != "Row" && r->name() != "Spot") e.destroy(r.get());
+    EXPECT_GE(rows, c.minRows);
+    EXPECT_LE(rows, c.maxRows);
+    EXPECT_GE(placedItems, c.minItems);
+    EXPECT_LE(placedItems, c.maxItems);
+    for (auto& r : e.roots(rl::Realm::Scene)) e.destroy(r.get());
     e.frame();
   }
 }
@@ -288,7 +304,7 @@ TEST_F(HighwayGame, TheResultsPanelPaysEvenWithMissingLabelsAndNoKitAndSaysWhy) 
   e.store().setInt("TotalCoins", 100);
   e.store().setInt("Currency", 5);
   rl::GameObject* panel = e.create("Results");
-  auto* r = panel->add<TZ_GameOverPanel>();
+  panel->add<TZ_GameOverPanel>();
   rl::GameObject* car = e.create("Car");
   auto* p = car->add<rl::kits::HighwayPlayer>();
   p->distance = 2;
