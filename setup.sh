@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
       libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev libbullet-dev python3
-      clang libclang-rt-dev
+      clang libclang-rt-dev clang-format clang-tidy
       libcpp-httplib-dev chromium nodejs
       emscripten node-acorn xz-utils)
 missing=()

@@ -115,7 +115,7 @@ bool PhysicsWorld::Impl::claimColliders(BodySlot& b) {
     b.direct = b.solids.size() == 1 && only.pos == glm::vec3(0) && only.rot == glm::quat(1, 0, 0, 0);
     b.body->setCollisionShape(b.direct ? b.compound->getChildShape(0) : b.compound.get());
     // Continuous collision once it moves more than half its thinnest part in a step.
-    btVector3 lo, hi;
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
     float thin = std::numeric_limits<float>::max();
     for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
       b.compound->getChildShape(i)->getAabb(btTransform::getIdentity(), lo, hi);

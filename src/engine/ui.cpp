@@ -46,7 +46,8 @@ bool resolveBinding(const Binding& b, Resolved& out, std::string* err) {
   bool classSeen = false;
   for (auto& c : target->components()) {
     if (c->destroyed()) continue;
-    const ClassInfo* ci = registry::byType(typeid(*c));
+    const Component& comp = *c;
+    const ClassInfo* ci = registry::byType(typeid(comp));
     if (!ci || (want && !ci->isA(*want))) continue;
     classSeen = true;
     if (const OpInfo* o = ci->op(name)) {

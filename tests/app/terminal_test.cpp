@@ -190,7 +190,7 @@ TEST(Terminal, PlayRunsOnTodaysDateAndItsRecordKeepsIt) {
   std::ifstream in(script);
   std::stringstream text;
   text << in.rdbuf();
-  char iso[16];
+  char iso[48];  // room for any int the fields could hold, so the format cannot be cut short
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   EXPECT_TRUE(has(text.str(), std::string("\nclock set ") + iso)) << text.str();
   Ran replay = ridgeline("run --content " + kContent + " " + script);

@@ -67,8 +67,11 @@ TEST(CoreWheel, GameSecondWaitsResumeWhenDueInStartOrder) {
       ASSERT_GT(r.frame, r.queuedFrame);
       EXPECT_TRUE(moving[r.frame]);
       EXPECT_GE(times[r.frame] + 1e-7, r.target) << "not early";
-      for (uint64_t g = r.queuedFrame + 1; g < r.frame; ++g)
-        if (moving[g]) ASSERT_LT(times[g] + 1e-7, r.target) << "not late: due at frame " << g;
+      for (uint64_t g = r.queuedFrame + 1; g < r.frame; ++g) {
+        if (moving[g]) {
+          ASSERT_LT(times[g] + 1e-7, r.target) << "not late: due at frame " << g;
+        }
+      }
     }
     i = j;
   }
