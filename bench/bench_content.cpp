@@ -166,9 +166,9 @@ void wideLoad(benchmark::State& state, const std::string& kind) {
     state.ResumeTiming();
   }
   fs::remove_all(dir);
-  state.counters["per_object_us"] =
-      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
+  state.counters["per_object_us"] = benchmark::Counter(
+      double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      benchmark::Counter::kIs1000);
 }
 void BM_SiblingObjects(benchmark::State& state) {
   wideLoad(state, "objects");

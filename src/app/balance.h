@@ -36,8 +36,8 @@ struct LevelResult {
 };
 
 struct BalanceRun {
-  int vehicle = 0;        // the ground vehicle (0 to 5) or the plane (0 to 2)
-  double maxSeconds = 0;  // give up after this much riding; 0: the mode's own limit
+  int vehicle = 0;                // the ground vehicle (0 to 5) or the plane (0 to 2)
+  double maxSeconds = 0;          // give up after this much riding; 0: the mode's own limit
   std::ostream* trace = nullptr;  // a line every half second of what the bot saw and did (ground modes)
 };
 

@@ -355,7 +355,7 @@ struct GameServer::Impl {
     Impl& impl;
     uint64_t seen = 0;
     bool admitted = false;  // false past kMostStreams
-    StreamCursor sent;  // what this page has: the next event is what differs
+    StreamCursor sent;      // what this page has: the next event is what differs
     explicit Viewer(Impl& i) : impl(i) {
       {
         std::lock_guard lock(impl.m);

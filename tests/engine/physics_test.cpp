@@ -336,7 +336,8 @@ TEST_F(Physics, StaticCollidersMovedByAScriptAreWhereTheyWereMoved) {
   rb->velocity = {0, 0, 4};
   wall->setPosition({0, 1, 3});
   steps(100);
-  EXPECT_LT(rb->gameObject()->position().z, 2.8f);  // stopped at the wall's face (z = 2.75 less half its size)
+  EXPECT_LT(rb->gameObject()->position().z,
+            2.8f);  // stopped at the wall's face (z = 2.75 less half its size)
 }
 
 struct LeaveCase {
