@@ -96,7 +96,8 @@ namespace {
 std::string clockText(const std::optional<double>& c) {
   if (!c) return "-";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.0f s", *c);
+  // A clock run out reads 0, however far past 0 the last frame took it.
+  std::snprintf(buf, sizeof buf, "%.0f s", std::max(0.0, std::round(*c)));
   return buf;
 }
 
