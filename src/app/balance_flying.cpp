@@ -29,7 +29,7 @@ bool flyView(Engine& e, bots::FlyView& v) {
   if (GameObject* ring = course ? course->currentRing() : nullptr) {
     v.hasRing = true;
     v.ring = ring->position();
-    const size_t next = size_t(course->currentCHK + 1);
+    const size_t next = size_t(course->currentCHK) + 1;
     GameObject* after = next < course->checkpoints.size() ? course->checkpoints[next].get() : nullptr;
     v.ringAfter = after ? after->position() : v.ring;
   }

@@ -146,7 +146,7 @@ int inspectScene(const content::ContentLibrary& lib, const std::string& scene, c
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): see cli.h
   CLI::App app{"Ridgeline: an offline stunt-riding game, played and tested from the terminal.", "ridgeline"};
   app.set_version_flag("--version", std::string("ridgeline ") + RIDGELINE_VERSION);
   app.require_subcommand(1);

@@ -103,8 +103,7 @@ Component* Builder::addComponent(GameObject& g, const CompSpec& c) {
   std::unique_ptr<Object> o = c.cls->factory();
   auto* comp = dynamic_cast<Component*>(o.get());
   if (!comp) fail(c.pointer, "class '" + c.cls->name + "' does not make a component");
-  o.release();
-  std::unique_ptr<Component> owned(comp);
+  std::unique_ptr<Component> owned(static_cast<Component*>(o.release()));
   if (c.enabled) comp->setEnabled(*c.enabled);
   g.addComponent(std::move(owned));
   setFields(*comp, &g, c.fields);

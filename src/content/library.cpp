@@ -445,9 +445,8 @@ Built ContentLibrary::State::buildLibrary() const {
     std::unique_ptr<Object> o = a.cls->factory();
     auto* raw = dynamic_cast<Asset*>(o.get());
     if (!raw) throw ContentError(a.file, a.pointer, "class '" + a.cls->name + "' does not make an asset");
-    o.release();
     raw->setName(a.name);
-    out.assets.emplace_back(raw);
+    out.assets.emplace_back(static_cast<Asset*>(o.release()));
     cat.assets[a.name].push_back(raw);
   }
   // Plain templates exist from the start, so any template or asset may refer to them; a variant

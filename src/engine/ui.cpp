@@ -73,7 +73,8 @@ bool resolveBinding(const Binding& b, Resolved& out, std::string* err) {
 void runBindings(const Component& widget, const char* event, const std::vector<Binding>& list,
                  const Value* dynamicValue) {
   // A binding may change the widget's own list (or destroy the widget): run from a copy.
-  const std::vector<Binding> snapshot = list;
+  // A copy on purpose: a binding may change the list it belongs to while it runs.
+  const std::vector<Binding> snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
   const std::string origin = "'" + pathOf(widget.gameObject()) + "' " + event + ": ";
   for (const Binding& b : snapshot) {
     std::string err;
@@ -116,7 +117,8 @@ bool invokeBinding(const Binding& b, const Value* dynamicValue, std::string* err
 }
 
 void invokeBindings(const std::vector<Binding>& list, const Value* dynamicValue) {
-  const std::vector<Binding> snapshot = list;
+  // A copy on purpose: a binding may change the list it belongs to while it runs.
+  const std::vector<Binding> snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const Binding& b : snapshot) {
     std::string err;
     if (!invokeBinding(b, dynamicValue, &err)) engine().platform.log.error(err);

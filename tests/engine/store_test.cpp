@@ -446,7 +446,7 @@ void crashAfter(const std::string& path, const char* key, int value) {
               auto s = ProgressStore::openFile(path);
               s->setInt(key, value);
               s->commit();
-              s.release();  // no close, no checkpoint: as if killed
+              static_cast<void>(s.release());  // no close, no checkpoint: as if killed
               return 0;
             }),
             0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/reflect.h"
@@ -40,7 +42,7 @@ class Boosts : public ::testing::Test {
     e.frame();
   }
 
-  void runSeconds(float s) { e.frames(int(s / e.time.frameDuration + 0.5f)); }
+  void runSeconds(float s) { e.frames(int(std::lround(s / e.time.frameDuration))); }
 
   rl::Engine e;
   game::GameManager* gm = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -24,7 +26,7 @@ class FlightTest : public ::testing::Test {
     controller = plane->add<AeroplaneController>();
     pilot = plane->add<AeroplaneUserControl>();
   }
-  void run(float seconds) { e.frames(int(seconds * 60 + 0.5f)); }
+  void run(float seconds) { e.frames(int(std::lround(seconds * 60))); }
 
   Engine e;
   GameObject* plane = nullptr;

@@ -110,7 +110,7 @@ class RacingRaceTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   void writeNames(const std::string& text) { std::ofstream(dir / "RacerNames.txt") << text; }
   void run() { root->setActive(true); }
-  void seconds(float s) { e.frames(int(s * 60 + 0.5f)); }
+  void seconds(float s) { e.frames(int(std::lround(s * 60))); }
   const Racer& player() {
     for (const Racer& r : race->racerList())
       if (r.isPlayer) return r;
