@@ -61,6 +61,25 @@ class CarefulRider : public GroundBot {
       air(v, h);
       return h;
     }
+    // Stuck on a face too steep to climb from where it stands: back down it, then take a run-up.
+    if (std::abs(v.speedKmh) < 2 && v.pitchDeg > 10 && h.left == h.right) {
+      if (stuckSince_ < 0) stuckSince_ = v.rideTime;
+    } else {
+      stuckSince_ = -1;
+    }
+    if (stuckSince_ >= 0 && v.rideTime - stuckSince_ > 1.5) {
+      backUntil_ = v.rideTime + 2.5;
+      runUpUntil_ = backUntil_ + 6;
+      stuckSince_ = -1;
+    }
+    if (v.rideTime < backUntil_) {
+      h.brake = true;  // from a standstill the brake backs up
+      return h;
+    }
+    if (v.rideTime < runUpUntil_) {
+      h.gas = true;
+      return h;
+    }
     const float target = targetSpeed(v);
     h.gas = v.speedKmh < target - 1;
     h.brake = v.speedKmh > target + 6;
@@ -96,6 +115,8 @@ class CarefulRider : public GroundBot {
     if (std::abs(v.position.x - v.courseX) > v.halfWidth * 0.6f) target = std::min(target, 30.f);
     return target;
   }
+
+  double stuckSince_ = -1, backUntil_ = -1, runUpUntil_ = -1;
 
   bool clearAhead(const GroundView& v, float metres) const {
     const float here = v.position.y - v.height;
