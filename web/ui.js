@@ -7,7 +7,7 @@
 import * as Icons from "./icons.js";
 
 const REF_H = 1080;
-const PRIMARY = /^(play|next|ok|select|resume|continue|start|retry|restart|go|yes|claim|collect|confirm|quick play|ride|fly|race|buy|unlock|accept|i agree|agree|done|play now)\b/i;
+const PRIMARY = /^(play|next|ok|select|resume|continue|start|retry|restart|go|yes|claim|collect|confirm|quick play|ride|fly|race|buy|unlock|accept|i agree|agree|done|play now|drive|let.s go|race now)\b/i;
 const isHeld = (i) => i.kind === "hold" || (i.kind === "button" && i.held);
 const isControl = (i) => i.kind === "button" || i.kind === "toggle" || i.kind === "slider" || i.kind === "input";
 
@@ -21,6 +21,7 @@ function zoneOf(item, group) {
     if (/horn/i.test(n)) return "bl-top";
     return "br-top";
   }
+  if (item.kind === "button" && /fire|shoot|gun|missile|robot|transform|jump/i.test(n)) return "br-top";
   if (/^ii$/i.test(l) || /pause/i.test(n)) return "tl";
   if (item.kind === "button" && /setting|music|sound|reset|restart|camera|view|horn|menu|home/i.test(n))
     return /horn/i.test(n) ? "bl-top" : "tl";
@@ -96,10 +97,14 @@ export class Ui {
       const s = i.path.split("/");
       return s.length >= 3 ? `${s[0]}/${s[1]}` : null;
     };
-    const cardGroups = new Set();
+    const cardGroups = new Set(), controlGroups = new Set();
+    // A group with held controls is the pedals' panel: its other buttons (fire, a transform) are
+    // the HUD's too.
+    for (const i of items) if (isHeld(i) && groupOf(i)) controlGroups.add(groupOf(i));
     for (const i of items) {
       const g = groupOf(i);
-      if (g && isControl(i) && !isHeld(i) && !/pause/i.test(i.name) && !(i.kind === "slider" && !i.clickable))
+      if (g && !controlGroups.has(g) && isControl(i) && !isHeld(i) && !/pause/i.test(i.name) &&
+          !(i.kind === "slider" && !i.clickable))
         cardGroups.add(g);
     }
     const cards = new Map();

@@ -184,8 +184,7 @@ export class World {
     this.maxRatio = Math.min(window.devicePixelRatio || 1, 1.5);
     this.ratio = this.maxRatio;
     this.renderer.setPixelRatio(this.ratio);
-    this.slowFrames = 0;
-    this.fastFrames = 0;
+    this.adaptFrames = 0;
     this.renderer.outputColorSpace = THREE.SRGBColorSpace;
     this.scene = new THREE.Scene();
     this.camera = new THREE.PerspectiveCamera(60, 16 / 9, 0.2, 4000);
@@ -595,12 +594,15 @@ export class World {
   // Holds the frame rate on a slow device: the view is drawn at fewer pixels (and scaled up) while
   // frames take longer than a 45th of a second, and at more again once they are quick.
   adapt(dt) {
-    if (dt > 1 / 45) { this.slowFrames++; this.fastFrames = 0; }
-    else if (dt < 1 / 58) { this.fastFrames++; this.slowFrames = 0; }
+    this.adaptTime = (this.adaptTime || 0) + dt;
+    if (++this.adaptFrames < 30) return;
+    const mean = this.adaptTime / this.adaptFrames;
+    this.adaptTime = 0;
+    this.adaptFrames = 0;
     let r = this.ratio;
-    if (this.slowFrames > 20) { r = Math.max(0.5, r * 0.8); this.slowFrames = 0; }
-    if (this.fastFrames > 240) { r = Math.min(this.maxRatio, r * 1.15); this.fastFrames = 0; }
-    if (r !== this.ratio) {
+    if (mean > 1 / 42) r = Math.max(0.5, r * 0.8);
+    else if (mean < 1 / 56) r = Math.min(this.maxRatio, r * 1.1);
+    if (Math.abs(r - this.ratio) > 1e-3) {
       this.ratio = r;
       this.renderer.setPixelRatio(r);
       this.resize();

@@ -133,6 +133,22 @@ async function mainActionUntil(name, timeout = 30000) {
   log(`in ${name}`);
 }
 
+// Clicks the first enabled button whose label matches, as a player reading the screen would.
+async function clickLabel(re, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const done = await page.evaluate((src) => {
+      const r = new RegExp(src, "i");
+      for (const b of document.querySelectorAll("#stage button:not([disabled])"))
+        if (r.test(b.innerText.trim())) { b.click(); return b.innerText.trim(); }
+      return null;
+    }, re.source);
+    if (done) { log(`clicked the button ${JSON.stringify(done)}`); return; }
+    if (Date.now() > until) throw new Error(`no button reading ${re} within ${timeout / 1000} s`);
+    await sleep(100);
+  }
+}
+
 // What a player sees on this screen, checked: no object name shows as text unless it is that
 // widget's own text, and every visible button lies in the window and is the thing under its centre.
 async function checkScreen(what) {
@@ -292,9 +308,27 @@ async function main() {
   await shot("hangar");
   await click("MenuCanvas/Hangar/Select");
   await mainActionUntil("GamePlayFly");
+  await clickLabel(/^fly$/);
+  await page.keyboard.down("ArrowUp");
   await sleep(4000);
   await checkScreen("flying at 844x390");
   await shot("flying");
+  await page.keyboard.up("ArrowUp");
+  // Back to the menu through the pause dialog.
+  await page.keyboard.press("Escape");
+  await clickLabel(/^(home|menu|main menu|quit|exit)$/);
+  for (let i = 0; i < 100 && (await scene()) !== "MainMenu"; ++i) await sleep(100);
+
+  // The highway: a mission driven for a few seconds.
+  await click("MenuCanvas/MainPanel/Play", 30000);
+  await click("MenuCanvas/ModeSelection/Highway");
+  await mainActionUntil("HighWaySunny");
+  await clickLabel(/^go$/);
+  await page.keyboard.down("ArrowUp");
+  await sleep(5000);
+  await checkScreen("highway at 844x390");
+  await shot("highway");
+  await page.keyboard.up("ArrowUp");
   if (errors.length) throw new Error(`the page threw: ${errors.join("; ")}`);
   log(`screenshots in ${shots}`);
 }
