@@ -107,6 +107,15 @@ export class Ui {
           !(i.kind === "slider" && !i.clickable))
         cardGroups.add(g);
     }
+    // In a ride, a group of buttons with nothing to read and no main action (the landing gear and
+    // the view) is part of the HUD, not a dialog.
+    if (ride)
+      for (const g of [...cardGroups]) {
+        const mine = items.filter((i) => groupOf(i) === g);
+        const says = mine.some((i) => i.kind === "text" && (i.label || "").trim());
+        const main = mine.some((i) => i.kind === "button" && PRIMARY.test(i.label || ""));
+        if (!says && !main) cardGroups.delete(g);
+      }
     const cards = new Map();
     let backdrop = null;
     const card = (g, canvas) => {
