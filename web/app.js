@@ -69,6 +69,11 @@ connect(onMessage, onLink);
 function orientation() {
   const upright = window.innerHeight > window.innerWidth && window.innerWidth < 700;
   $("turn").hidden = !upright;
+  // A ride held upright waits, paused, for the phone to turn.
+  if (upright && ui.ride && !ui.hasDialog) {
+    const pause = input.pauseButton();
+    if (pause && !/resume|continue/i.test(pause)) input.press(pause);
+  }
   document.body.classList.toggle("upright", upright);
 }
 window.addEventListener("resize", orientation);
