@@ -22,6 +22,7 @@
 #include "app/session.h"
 #include "app/targets.h"
 #include "app/web_snapshot.h"
+#include "engine/audio.h"
 
 namespace rl::app {
 namespace {
@@ -542,6 +543,33 @@ TEST(Serve, AWidgetsLayoutIsItsRectangleOnTheReferenceScreen) {
   EXPECT_EQ(rects["Canvas/Clock"], json({480, 40, 960, 80}));
   EXPECT_EQ(rects["Canvas/Clock/Fill"], json({480, 40, 480, 80}));
   EXPECT_TRUE(rects["Canvas"].is_null());
+}
+
+// A sound started reaches each page once, with the next frame it is sent; a page that comes later
+// does not hear it again.
+TEST(Serve, ASoundReachesAPageOnce) {
+  auto lib = content::ContentLibrary::open(RIDGELINE_SOURCE_CONTENT_DIR);
+  Session s(*lib, SessionOptions{});
+  s.loadScene("HighWaySunny");
+  s.frames(2);
+  SnapshotBuilder b;
+  StatusBoard board;
+  StreamCursor page;
+  encodeFrame(*b.build(s, board, {}), page);
+  AudioSource* src = nullptr;
+  for (auto& root : s.engine().roots(Realm::Scene))
+    if (!src) src = root->getInChildren<AudioSource>();
+  ASSERT_NE(src, nullptr);
+  AudioClip clip;
+  clip.setName("CoinChime");
+  src->playOneShot(&clip, 0.5f);
+  std::shared_ptr<const WebFrame> f = b.build(s, board, {});
+  const json d = json::parse(encodeFrame(*f, page));
+  ASSERT_EQ(d["sounds"].size(), 1u);
+  EXPECT_EQ(d["sounds"][0]["clip"], "CoinChime");
+  EXPECT_TRUE(json::parse(encodeFrame(*f, page))["sounds"].empty());
+  StreamCursor later;
+  EXPECT_TRUE(json::parse(encodeFrame(*f, later))["sounds"].empty());
 }
 
 // The stream: a page's first message is the whole state; later ones only what changed, and a
