@@ -73,6 +73,10 @@ class RacingRaceTest : public ::testing::Test {
       w->setPosition(p);
       track->waypoints.push_back(w);
     }
+    // Flat ground under the whole circuit and well round it: the player's car rides on its wheels.
+    auto* ground = e.create("Ground", root);
+    ground->setPosition({100, -1, 0});
+    ground->add<BoxCollider>()->size = {600, 2, 800};
     auto* grid = e.create("Grid", root);
     for (int i = 0; i < 4; ++i) {
       auto* s = e.create("Slot", grid);
@@ -81,7 +85,9 @@ class RacingRaceTest : public ::testing::Test {
     }
     auto* model = e.create("CarModel", root);
     model->setActive(false);
-    model->add<Rigidbody>()->useGravity = false;
+    auto* body = model->add<Rigidbody>();
+    body->useGravity = false;
+    body->mass = 300;
     model->add<BoxCollider>()->isTrigger = true;
     model->add<CarController>();
     auto* hud = e.create("Hud", root);
@@ -300,18 +306,24 @@ TEST_F(RacingRaceTest, ASteeredCarThatTakesABendFlatOutRunsWideAndIsPutBackWhere
   e.module<Input>().setKey("up", true);
   CarController* car = player().car.get();
   ASSERT_TRUE(car->steers);
-  // Straight on at full pace: the first corner (a right angle 200 m on) comes and the car goes on.
-  for (int i = 0; i < 60 * 30 && car->recoveries == 0; ++i) e.frame();
+  // Full pace into the first corner (a right angle 200 m on), steered right hard from 20 m before
+  // it: the tyres cannot pull it round at that speed and it runs wide off the road.
+  auto& in = e.module<Input>();
+  for (int i = 0; i < 60 * 30 && car->recoveries == 0; ++i) {
+    in.setKey("right", car->distance() > 180);
+    e.frame();
+  }
+  in.setKey("right", false);
   ASSERT_EQ(car->recoveries, 1);
-  EXPECT_EQ(car->speedKmh(), 0);
+  EXPECT_NEAR(car->speedKmh(), 0, 0.1);
   // At the corner, where it left the road, not out where it came to.
   EXPECT_NEAR(car->distance(), 200, 8);
   EXPECT_NEAR(car->lane(), 0, 0.01);
   // Held there a moment, then it goes again.
   seconds(1.f);
-  EXPECT_EQ(car->speedKmh(), 0);
+  EXPECT_NEAR(car->speedKmh(), 0, 0.1);
   seconds(1.f);
-  EXPECT_GT(car->speedKmh(), 0);
+  EXPECT_GT(car->speedKmh(), 5);
 }
 
 TEST_F(RacingRaceTest, ASteeredCarTurnsNoFasterThanItsGripAllowsAtItsSpeed) {
@@ -329,12 +341,40 @@ TEST_F(RacingRaceTest, ASteeredCarTurnsNoFasterThanItsGripAllowsAtItsSpeed) {
     return std::acos(std::clamp(glm::dot(before, after), -1.f, 1.f)) * 57.3f;
   };
   e.module<Input>().setKey("up", true);
-  seconds(0.4f);  // rolling at a walking pace: the steering's own rate, 80 degrees a second
-  EXPECT_NEAR(turnedIn(false), 40, 2);
+  seconds(0.4f);  // rolling at a walking pace: the front wheels at full lock
+  EXPECT_GT(turnedIn(false), 12);
   car->place(track, 0, 0);
   e.module<Input>().setKey("up", true);
-  seconds(6.f);  // flat out, 150 km/h: the grip holds it to about 11 degrees a second
-  EXPECT_NEAR(turnedIn(true), 5.5, 1);
+  seconds(6.f);  // flat out, 150 km/h: the tyres' pull holds it to grip / speed, 18 degrees a second
+  EXPECT_NEAR(car->speedKmh(), 150, 1);
+  EXPECT_NEAR(turnedIn(true), 0.5f * car->grip / (150 / 3.6f) * 57.3f, 1.5f);
+}
+
+// The player's car is a body of the physics world: it stands on its springs and carries the speed
+// it has.
+TEST_F(RacingRaceTest, ASteeredCarRidesOnItsWheels) {
+  e.store().setInt("Opponents", 0);
+  run();
+  seconds(1.05f);
+  CarController* car = player().car.get();
+  auto* body = car->gameObject()->get<Rigidbody>();
+  ASSERT_TRUE(body && body->useGravity && !body->isKinematic);
+  EXPECT_NEAR(car->gameObject()->position().y, 1, 0.05);
+  e.module<Input>().setKey("up", true);
+  seconds(3.f);
+  e.module<Input>().setKey("up", false);
+  const float fast = car->speedKmh();
+  EXPECT_GT(fast, 80);
+  seconds(1.f);  // off the gas it rolls on, losing a little
+  EXPECT_GT(car->speedKmh(), fast - 10);
+  EXPECT_LT(car->speedKmh(), fast);
+  // Level on its springs all the while, all four wheels on the ground.
+  EXPECT_NEAR(car->gameObject()->position().y, 1, 0.05);
+  EXPECT_GT(car->gameObject()->up().y, 0.99f);
+  std::vector<WheelCollider*> wheels;
+  car->gameObject()->getAllInChildren(wheels);
+  ASSERT_EQ(wheels.size(), 4u);
+  for (WheelCollider* w : wheels) EXPECT_TRUE(w->isGrounded());
 }
 
 TEST_F(RacingRaceTest, TheRaceEndsAWindowAfterTheLeaderFinishesAndAStoppedPlayerIsPlacedLast) {

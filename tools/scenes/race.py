@@ -6,7 +6,7 @@ tracks it lays out (x = 3000, along +z) and a return road beside them. The circu
 tables/race.py.
 """
 from ..build import asset, comp, component, find, obj
-from ..tables.race import CAR_BODY, CARS, GRID_GAP, GRID_SLOTS, LANE_GAP, LINE
+from ..tables.race import CAR_BODY, CARS, GRID_GAP, GRID_SLOTS, LANE_GAP, LINE, VERGE
 from .gameplay_widgets import button, text
 
 RACE = "/MultiplayerRace/RaceDirector"
@@ -36,6 +36,12 @@ def road(name, x, z, length_x, length_z):
                       comp("MeshRenderer", materials=[asset("TrackDirt")])], position=[x, -1, z])
 
 
+def verge():
+    return obj("Verge", [comp("BoxCollider", size=[VERGE[2], 2, VERGE[3]]),
+                         comp("MeshRenderer", materials=[asset("TrackDirt")])],
+               position=[VERGE[0], -1.05, VERGE[1]])
+
+
 def director():
     return obj("RaceDirector", [comp(
         "RaceController",
@@ -62,6 +68,9 @@ def director():
             road("NorthBend", 3020, 995, 56, 30),
             road("SouthBend", 3020, -298, 56, 30),
             road("TrackBridge", 3000, 350, 16, 100),
+            # The verge round and inside the circuit, a hair below the road: the player's car runs on
+            # its wheels, and a car that runs wide needs ground under it until it is put back.
+            verge(),
         ])
 
 

@@ -32,6 +32,9 @@ LANE_GAP = 1.9
 CAR_BODY = [0.8, 1.0, 0.8]
 CARS = [("RaceCarEmber", "PaintEmber"), ("RaceCarCobalt", "PaintCobalt"), ("RaceCarMoss", "PaintMoss"),
         ("RaceCarViolet", "PaintViolet")]
+# The verge (centre x, centre z, width, length): the whole circuit and 25 m round it, wider than the
+# road and the margin at which a car that left it is put back.
+VERGE = (3020, 350, 90, 1370)
 # The bends: computer racers slow to 40 km/h in them and get 300 back on the way out.
 RACE_BENDS = [("NorthCorner", 3020, 995), ("SouthCorner", 3020, -298)]
 

@@ -24,9 +24,15 @@ glm::quat facing(glm::vec3 heading) {
   return glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0));
 }
 
-glm::vec3 headingVector(float deg) {
-  return {std::sin(deg / kDeg), 0, std::cos(deg / kDeg)};
-}
+// The steered car's build: wheels kTrack either side and kHalfBase ahead and behind the centre,
+// mounted kMountDrop below it, so that at rest on its springs the car's centre is where the racing
+// line is (a metre above the road).
+constexpr float kTrack = 0.7f, kHalfBase = 1.1f, kMountDrop = 0.5f;
+constexpr float kWheelRadius = 0.35f, kTravel = 0.3f;
+constexpr float kForwardGrip = 2.f;      // racing tyres: braking and drive are not what runs it wide
+constexpr float kLockDeg = 30.f;         // the front wheels' full lock
+constexpr float kHoldBrake = 1e6f;       // newtons: more than any car's speed needs to stand still
+constexpr float kSteerTurnRate = 250.f;  // degrees per second the front wheels turn towards the wanted angle
 }  // namespace
 
 void CarController::place(RaceTrack* t, float distance, float lane) {
@@ -35,13 +41,14 @@ void CarController::place(RaceTrack* t, float distance, float lane) {
   lane_ = lane;
   speed_ = 0;
   held_ = 0;
+  steerAngle_ = 0;
   if (!t) return;
+  if (isPlayer && steers) fitWheels();
   glm::vec3 heading;
   const glm::vec3 p = t->pointAt(distance, &heading);
   const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), heading));
   gameObject()->setPose(p + right * lane, facing(heading));
-  heading_ = std::atan2(heading.x, heading.z) * kDeg;
-  if (auto* rb = gameObject()->get<rl::Rigidbody>()) rb->velocity = glm::vec3(0);
+  if (auto* rb = gameObject()->get<rl::Rigidbody>()) rb->velocity = rb->angularVelocity = glm::vec3(0);
 }
 
 float CarController::speedKmh() const {
@@ -85,20 +92,16 @@ void CarController::fixedUpdate() {
   }
   const float dt = engine().time.fixedDeltaTime;
   const float target = targetSpeedKmh() / kKmhPerMs;
-  const bool verge = isPlayer && steers && offRoad();
+  if (rb && wheels_[0]) {
+    driveWheels(*t, *rb, target, dt);
+    return;
+  }
   if (isPlayer && brakeHeld())
     speed_ = std::max(0.f, speed_ - kBrakeFactor * acceleration * dt);
   else if (speed_ < target)
     speed_ = std::min(target, speed_ + acceleration * dt);
   else if (speed_ > target)
-    speed_ = std::max(target, speed_ - (verge        ? kOffRoadDecel
-                                        : target > 0 ? kBrakeFactor * acceleration
-                                                     : kCoastDecel) *
-                                           dt);
-  if (isPlayer && steers) {
-    steerAlong(*t, dt);
-    return;
-  }
+    speed_ = std::max(target, speed_ - (target > 0 ? kBrakeFactor * acceleration : kCoastDecel) * dt);
   distance_ += speed_ * dt;
 
   glm::vec3 heading;
@@ -115,22 +118,90 @@ void CarController::fixedUpdate() {
   }
 }
 
-// The player's own line: the car turns as it is steered, never faster than the tyres' grip allows at
-// its speed, and its place in the race is the point of the line nearest to it.
-void CarController::steerAlong(RaceTrack& t, float dt) {
+// The player's steered car is a vehicle of the physics world: four wheels on springs under a chassis
+// with gravity. The pedals become the wheels' motor and brake torques and the steering the front
+// wheels' angle; the tyres' grip (`grip`, as sideways pull per unit of load) is what holds it on a
+// bend, so a bend taken too fast runs wide. The car is fitted the first time it is placed.
+void CarController::fitWheels() {
+  rl::GameObject* go = gameObject();
+  if (wheels_[0]) return;
+  rl::Rigidbody* rb = go->get<rl::Rigidbody>();
+  if (!rb) rb = go->add<rl::Rigidbody>();
+  rb->useGravity = true;
+  if (rb->mass <= 0) rb->mass = 300;
+  // The chassis: a solid box above the wheels' reach that gives the body a car's inertia, so the
+  // tyres' pull turns it as a car turns. Clear of the road while the springs hold it up.
+  rl::GameObject* chassis = engine().create("Chassis", go);
+  auto* box = chassis->add<rl::BoxCollider>();
+  box->size = {2 * kTrack, 0.4f, 2 * kHalfBase + 0.6f};
+  box->center = {0, 0.25f, 0};
+  const float side = std::max(0.f, grip) / 9.81f;
+  const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (int i = 0; i < 4; ++i) {
+    rl::GameObject* w = engine().create(names[i], go);
+    w->localPosition = {i % 2 ? kTrack : -kTrack, -kMountDrop, i < 2 ? kHalfBase : -kHalfBase};
+    auto* wc = w->add<rl::WheelCollider>();
+    wc->radius = kWheelRadius;
+    wc->suspensionDistance = kTravel;
+    wc->forwardGrip = kForwardGrip;
+    wc->sidewaysGrip = side;
+    wheels_[size_t(i)] = wc;
+  }
+}
+
+// Disabled (held on the grid), the car stands on its brakes with the wheels straight.
+void CarController::onDisable() {
+  steerAngle_ = 0;
+  for (auto& ref : wheels_)
+    if (rl::WheelCollider* w = ref.get()) {
+      w->motorTorque = w->steerAngle = 0;
+      w->brakeTorque = kHoldBrake;
+    }
+}
+
+void CarController::driveWheels(RaceTrack& t, rl::Rigidbody& rb, float target, float dt) {
+  rl::GameObject* go = gameObject();
+  const float mass = rb.mass > 0 ? rb.mass : 1.f;
+  speed_ = glm::dot(rb.velocity, go->forward());
+  const bool verge = offRoad();
+  float drive = 0, brake = 0;  // newtons over the whole car
   if (held_ > 0) {
     held_ -= dt;
-    speed_ = 0;
+    brake = kHoldBrake;
+  } else if (isPlayer && brakeHeld()) {
+    brake = kBrakeFactor * acceleration * mass;
+  } else if (speed_ < target) {
+    drive = std::min(acceleration, (target - speed_) / dt) * mass;
+  } else if (speed_ > target) {
+    const float decel = verge ? kOffRoadDecel : target > 0 ? kBrakeFactor * acceleration : kCoastDecel;
+    brake = std::min(decel, (speed_ - target) / dt) * mass;
   }
-  const float v = std::max(speed_, 0.5f);
-  const float gripLimit = grip / v * kDeg;  // degrees per second the tyres hold at this speed
-  heading_ += steerHeld() * std::min(steerRate, gripLimit) * dt;
-  rl::GameObject* go = gameObject();
-  const glm::vec3 dir = headingVector(heading_);
-  glm::vec3 goal = go->position() + dir * speed_ * dt;
+  // The steering: the wheel angle that turns the car at steerRate at this speed, or that asks the
+  // tyres for all their grip if that is less (turned further they would only slide), at most the
+  // lock; reached at the rate a driver turns the wheel.
+  const float v = std::max(std::abs(speed_), 0.5f);
+  const float wheelbase = 2 * kHalfBase;
+  const float byRate = std::atan(std::max(0.f, steerRate) / kDeg * wheelbase / v);
+  const float byGrip = std::atan(std::max(0.f, grip) * wheelbase / (v * v));
+  const float lock = std::min(kLockDeg, std::min(byRate, byGrip) * kDeg);
+  const float want = isPlayer ? steerHeld() * lock : 0.f;
+  steerAngle_ += std::clamp(want - steerAngle_, -kSteerTurnRate * dt, kSteerTurnRate * dt);
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    rl::WheelCollider* w = wheels_[i].get();
+    if (!w) continue;
+    w->steerAngle = i < 2 ? steerAngle_ : 0.f;
+    w->motorTorque = drive / 4 * w->radius;
+    w->brakeTorque = brake / 4 * w->radius;
+  }
+  trackPlace(t, go->position());
+  if (std::abs(lane_) > roadHalfWidth + recoverMargin) recover(t, rb);
+}
+
+// The car's place in the race is the point of the line nearest to it.
+void CarController::trackPlace(RaceTrack& t, glm::vec3 at) {
   float lane = 0;
   const float lap = t.lapLength();
-  const float d = t.distanceOf(goal, &lane);
+  const float d = t.distanceOf(at, &lane);
   // The distance runs on over the laps: the step is the short way round from the last place.
   float step = d - std::fmod(distance_, lap);
   if (t.closed) {
@@ -141,27 +212,24 @@ void CarController::steerAlong(RaceTrack& t, float dt) {
   // Off the end of a segment (past a corner) the side offset alone says nothing: how far the car is
   // from the line is the gap to its nearest point, on the side the offset gives.
   const glm::vec3 q = t.pointAt(d);
-  const float gap = glm::length(glm::vec2(goal.x - q.x, goal.z - q.z));
+  const float gap = glm::length(glm::vec2(at.x - q.x, at.z - q.z));
   lane_ = lane < 0 ? -gap : gap;
-  goal.y = q.y;
   if (!offRoad()) lastOnRoad_ = distance_;
-  if (std::abs(lane_) > roadHalfWidth + recoverMargin) {
-    // Far off the road: back on the line where it left the road, standing for a moment, facing the
-    // way the road goes there.
-    ++recoveries;
-    glm::vec3 h;
-    distance_ = lastOnRoad_;
-    goal = t.pointAt(distance_, &h);
-    heading_ = std::atan2(h.x, h.z) * kDeg;
-    lane_ = 0;
-    speed_ = 0;
-    held_ = recoverSeconds;
-  }
-  go->setRotation(facing(headingVector(heading_)));
-  if (rl::Rigidbody* rb = go->get<rl::Rigidbody>())
-    rb->velocity = (goal - go->position()) / dt;
-  else
-    go->setPosition(goal);
+}
+
+// Far off the road: back on the line where it left the road, standing for a moment, facing the way
+// the road goes there.
+void CarController::recover(RaceTrack& t, rl::Rigidbody& rb) {
+  ++recoveries;
+  glm::vec3 h;
+  distance_ = lastOnRoad_;
+  const glm::vec3 p = t.pointAt(distance_, &h);
+  gameObject()->setPose(p, facing(h));
+  rb.velocity = rb.angularVelocity = glm::vec3(0);
+  lane_ = 0;
+  speed_ = 0;
+  steerAngle_ = 0;
+  held_ = recoverSeconds;
 }
 
 namespace {
