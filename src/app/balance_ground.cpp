@@ -1,5 +1,6 @@
 // The ground modes in the balance tool: career, time trial, ramp, hurdle and free ride, ridden from
 // the mission box to the result screen on the vehicle's own controls.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -259,7 +260,11 @@ LevelResult playGround(const content::ContentLibrary& lib, const std::string& mo
       if (shown(e, std::string(setup.win) + "/Stars/Star" + std::to_string(i))) ++r.stars;
   } else {
     r.how = lost ? how : stood ? "stood still" : "gave up";
-    if (lost && how == "fell") r.how = std::to_string(r.falls) + " falls";
+    // The free ride counts no lives: its one fall opens the fail window with the counter still at 0.
+    if (lost && how == "fell") {
+      r.falls = std::max(r.falls, 1);
+      r.how = r.falls == 1 ? "fell" : std::to_string(r.falls) + " falls";
+    }
   }
   if (!finished) {
     finishAt = gm ? gm->timePlayingGame : 0;
