@@ -195,3 +195,35 @@ def generated(rel, doc, module, what=None, layout=dump):
     if what:
         header += f" {what}"
     return Output(rel, header, layout(doc))
+
+
+# ---------------------------------------------------------------------------------------------------
+# Layout of the interface: where a UI object sits on its canvas' 1920 x 1080 reference screen
+
+REF_W, REF_H = 1920, 1080
+# The safe margins (notches, rounded corners): 3% of each side.
+SAFE_X, SAFE_Y = round(REF_W * 0.03), round(REF_H * 0.03)
+_POINTS = {"tl": (0, 1), "tc": (0.5, 1), "tr": (1, 1), "cl": (0, 0.5), "c": (0.5, 0.5), "cr": (1, 0.5),
+           "bl": (0, 0), "bc": (0.5, 0), "br": (1, 0)}
+
+
+def layout(where, size, offset=(0, 0), safe=True):
+    """A RectLayout pinning an object of `size` to a point of its parent ("tl" top left ... "c" centre
+    ... "br" bottom right), kept inside the safe margins when `safe`; `offset` moves it inwards from
+    there (x to the right, y up), so a row of buttons in a corner differs only in its offsets."""
+    if where not in _POINTS:
+        raise GeneratorError(f"layout: no point {where!r} (points: {', '.join(_POINTS)})")
+    w, h = size
+    if w <= 0 or h <= 0:
+        raise GeneratorError(f"layout at {where!r}: the size {size} is not above zero")
+    ax, ay = _POINTS[where]
+    mx = (SAFE_X if ax == 0 else -SAFE_X if ax == 1 else 0) if safe else 0
+    my = (SAFE_Y if ay == 0 else -SAFE_Y if ay == 1 else 0) if safe else 0
+    return comp("RectLayout", anchorMin=[ax, ay, 0], anchorMax=[ax, ay, 0], pivot=[ax, ay, 0],
+                size=[w, h, 0], offset=[mx + offset[0], my + offset[1], 0])
+
+
+def place(o, where, size, offset=(0, 0), safe=True):
+    """The object `o` with a layout rectangle added (see `layout`)."""
+    add_components(o, layout(where, size, offset, safe))
+    return o

@@ -7,6 +7,8 @@
 import * as Icons from "./icons.js";
 
 const REF_H = 1080;
+// The least size of a touch target, in CSS pixels: a button, a pedal, a button beside the pedals.
+const MIN_TOUCH = 52, MIN_PEDAL = 124, MIN_SIDE = 96;
 const PRIMARY = /^(play|next|ok|select|resume|continue|start|retry|restart|go|yes|claim|collect|confirm|quick play|ride|fly|race|buy|unlock|accept|i agree|agree|done|play now|drive|let.s go|race now)\b/i;
 const isHeld = (i) => i.kind === "hold" || (i.kind === "button" && i.held);
 const isControl = (i) => i.kind === "button" || i.kind === "toggle" || i.kind === "slider" || i.kind === "input";
@@ -62,6 +64,7 @@ export class Ui {
     this.stage.style.height = `${H / k}px`;
     this.stage.style.transform = `scale(${k})`;
     this.stage.style.setProperty("--inv", String(1 / k));
+    this.place();
   }
 
   // items: the UI in screen order; rebuilt when its structure changed, else updated in place.
@@ -80,6 +83,7 @@ export class Ui {
     const stage = this.stage;
     stage.replaceChildren();
     this.widgets.clear();
+    this.slots = [];
     const zones = {};
     const zone = (name) => {
       if (!zones[name]) {
@@ -89,8 +93,6 @@ export class Ui {
       }
       return zones[name];
     };
-    const layer = document.createElement("div");
-    layer.className = "abs";
     // Which groups (the objects right under a canvas) are dialogs or screens: those with controls
     // that are clicked rather than held.
     const groupOf = (i) => {
@@ -178,12 +180,15 @@ export class Ui {
       const w = this.make(item, hasKids, inCard);
       this.widgets.set(item.path, w);
       stack.push({ depth: item.depth, item, w });
-      if (item.rect) {
-        const [x, y, wd, ht] = item.rect;
-        Object.assign(w.el.style, { left: `${x}px`, top: `${y}px`, width: `${wd}px`, height: `${ht}px` });
-        w.el.classList.add("placed");
-        if (!layer.isConnected) stage.append(layer);
-        layer.append(w.el);
+      // A widget of the HUD with a rectangle sits there, in a slot of its corner's kind so it keeps
+      // that corner's look; inside a dialog the dialog lays it out.
+      if (item.rect && !inCard && !(parent && parent.w.kids)) {
+        const role = zoneOf(item, g ? g.split("/")[1] : "");
+        const slot = document.createElement("div");
+        slot.className = `zone ${role} slot`;
+        slot.append(w.el);
+        stage.append(slot);
+        this.slots.push({ slot, item, role, held: isHeld(item) });
         continue;
       }
       if (parent && parent.w.kids) {
@@ -245,6 +250,35 @@ export class Ui {
       c.el.classList.toggle("has-grid", c.parts.grid.isConnected);
     }
     this.hasDialog = [...cards.values()].some((c) => !c.screen && c.el.querySelector("[data-path]"));
+    this.place();
+  }
+
+  // The slots on the stage as it is now: each rectangle anchored to the stage's real width and
+  // height (the content's are on 1920 x 1080), and never under a touch target's least size. A
+  // widget that must grow grows with its offset from the anchor, so a row of buttons in a corner
+  // grows apart rather than into each other.
+  place() {
+    if (!this.slots || !this.slots.length) return;
+    const W = this.stage.offsetWidth || 1920, H = this.stage.offsetHeight || REF_H;
+    const dw = W - 1920, dh = H - REF_H;
+    for (const { slot, item, role, held } of this.slots) {
+      const [x0, y0, w0, h0] = item.rect;
+      const [gx, gy, gw, gh] = item.grow || [0, 0, 0, 0];
+      let x = x0 + gx * dw, y = y0 + gy * dh, w = w0 + gw * dw, h = h0 + gh * dh;
+      const least = (held ? (/-top$/.test(role) ? MIN_SIDE : MIN_PEDAL) : isControl(item) ? MIN_TOUCH : 0) / this.k;
+      // Each side grows to the least size on its own (a wide button only gets taller); the offset
+      // grows with the larger of the two.
+      const nw = Math.max(w, least), nh = Math.max(h, least), s = Math.max(nw / Math.max(1, w), nh / Math.max(1, h));
+      if (s > 1) {
+        // The point the widget hangs from (its anchor's, as far across as its growth says) stays.
+        const ax = Math.min(1, Math.max(0, gx)) * W, ay = Math.min(1, Math.max(0, gy)) * H;
+        const px = x + w * gx, py = y + h * gy;  // the widget's own point over that anchor
+        x = ax + (px - ax) * s - nw * gx;
+        y = ay + (py - ay) * s - nh * gy;
+        w = nw; h = nh;
+      }
+      Object.assign(slot.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+    }
   }
 
   make(item, hasKids, inCard) {

@@ -46,11 +46,11 @@ struct Rect {
   float x = 0, y = 0, w = kRefW, h = kRefH;  // left, bottom (y up), size
 };
 
-// The object's rectangle on the reference screen, its parents' layouts applied from the canvas
-// down; an object without a layout fills its parent.
-Rect rectOf(const GameObject& g) {
-  if (g.get<Canvas>() || !g.parent()) return {};
-  const Rect p = rectOf(*g.parent());
+// The object's rectangle on a screen of `screen`'s size, its parents' layouts applied from the
+// canvas down; an object without a layout fills its parent.
+Rect rectOf(const GameObject& g, const Rect& screen) {
+  if (g.get<Canvas>() || !g.parent()) return screen;
+  const Rect p = rectOf(*g.parent(), screen);
   const RectLayout* l = g.get<RectLayout>();
   if (!l) return p;
   const float ax0 = p.x + p.w * l->anchorMin.x, ay0 = p.y + p.h * l->anchorMin.y;
@@ -118,9 +118,20 @@ json itemJson(const ScreenItem& it) {
     if (const Sprite* sp = img->sprite.get()) j["sprite"] = sp->name();
   }
   if (g.get<RectLayout>()) {
-    // Top-left origin, as the page places elements.
-    const Rect r = rectOf(g);
-    j["rect"] = {round1(r.x), round1(kRefH - r.y - r.h), round1(r.w), round1(r.h)};
+    // Top-left origin, as the page places elements. The page's screen is 1080 high but as wide as
+    // the screen makes it (and taller than 1080 when narrower than 4:3): every edge moves linearly
+    // with the screen's size, so "grow" gives how far x and w move per reference pixel of extra
+    // width and y and h per pixel of extra height, and the page anchors the widget to its own size.
+    const auto topLeft = [&](const Rect& screen) {
+      const Rect r = rectOf(g, screen);
+      return Rect{r.x, screen.h - r.y - r.h, r.w, r.h};
+    };
+    constexpr float kStep = 1000;
+    const Rect r = topLeft({}), wide = topLeft({0, 0, kRefW + kStep, kRefH}),
+               tall = topLeft({0, 0, kRefW, kRefH + kStep});
+    j["rect"] = {round1(r.x), round1(r.y), round1(r.w), round1(r.h)};
+    const auto per = [](float a, float b) { return std::round(double(b - a) / kStep * 1000) / 1000; };
+    j["grow"] = {per(r.x, wide.x), per(r.y, tall.y), per(r.w, wide.w), per(r.h, tall.h)};
   }
   return j;
 }

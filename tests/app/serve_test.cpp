@@ -529,20 +529,29 @@ TEST(Serve, TheWorldIsWhatTheSceneDraws) {
 }
 
 // A layout rectangle is placed in its parent's, from the canvas's 1920 x 1080 down, and reaches the
-// page with a top-left origin; a widget without one has none (the page places it).
+// page with a top-left origin and how its edges follow a wider or taller screen; a widget without
+// one has neither (the page places it).
 TEST(Serve, AWidgetsLayoutIsItsRectangleOnTheReferenceScreen) {
   auto lib = content::ContentLibrary::open(RIDGELINE_FIXTURES "/serve_page");
   Session s(*lib, SessionOptions{});
   s.launch();
   s.frames(1);
-  std::map<std::string, json> rects;
-  for (const json& i : uiJson(s.engine())) rects[i["path"].get<std::string>()] = i.value("rect", json());
-  // Pinned to the bottom right corner by its own bottom right, 58 in and 32 up.
+  std::map<std::string, json> rects, grows;
+  for (const json& i : uiJson(s.engine())) {
+    rects[i["path"].get<std::string>()] = i.value("rect", json());
+    grows[i["path"].get<std::string>()] = i.value("grow", json());
+  }
+  // Pinned to the bottom right corner by its own bottom right, 58 in and 32 up: it follows the
+  // screen's right edge and its bottom, keeping its size.
   EXPECT_EQ(rects["Canvas/Gas"], json({1622, 808, 240, 240}));
+  EXPECT_EQ(grows["Canvas/Gas"], json({1, 1, 0, 0}));
   // Stretched across the middle half of the top, 80 high, 40 down; its fill over its left half.
   EXPECT_EQ(rects["Canvas/Clock"], json({480, 40, 960, 80}));
+  EXPECT_EQ(grows["Canvas/Clock"], json({0.25, 0, 0.5, 0}));
   EXPECT_EQ(rects["Canvas/Clock/Fill"], json({480, 40, 480, 80}));
+  EXPECT_EQ(grows["Canvas/Clock/Fill"], json({0.25, 0, 0.25, 0}));
   EXPECT_TRUE(rects["Canvas"].is_null());
+  EXPECT_TRUE(grows["Canvas"].is_null());
 }
 
 // A sound started reaches each page once, with the next frame it is sent; a page that comes later

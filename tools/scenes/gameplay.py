@@ -4,7 +4,7 @@ vehicles, cameras, screens and controllers, the circuit race and the riding cont
 The levels are tools/scenes/ground_levels.py's, from the mode tables under tools/tables/; the rest of
 the scene is laid out here once.
 """
-from ..build import asset, bind, comp, generated, obj
+from ..build import asset, bind, comp, generated, layout, obj, place
 from ..tables import vehicles as vehicles_table
 from ..tables.vehicles import NAMES, VEHICLES
 from . import gameplay_frontend, ground_levels, race, riding
@@ -95,11 +95,11 @@ def hud():
         # in every mode, and outside the race their holder keeps them off the screen.
         obj("RaceInfo", children=[text("Lap", "LAP 1/1", active=False), text("Pos", "POS 1", active=False)],
             active=False),
-        button("PauseButton", "II", UI, "UIManager.Pause", active=False),
-        button("SettingsButton", "SETTINGS", GM, "GameManager.OnClickSeetingsButton"),
-        button("MusicButton", "MUSIC", GM, "GameManager._ChangeMusic"),
-        button("ResetButton", "RESET", GM, "GameManager.resetPlayer"),
-        button("NitroButton", "NITRO", GM, "GameManager.activeNosPartical"),
+        place(button("PauseButton", "II", UI, "UIManager.Pause", active=False), "tl", (110, 110)),
+        place(button("SettingsButton", "SETTINGS", GM, "GameManager.OnClickSeetingsButton"), "tl", (110, 110), (128, 0)),
+        place(button("MusicButton", "MUSIC", GM, "GameManager._ChangeMusic"), "tl", (110, 110), (256, 0)),
+        place(button("ResetButton", "RESET", GM, "GameManager.resetPlayer"), "tl", (110, 110), (384, 0)),
+        place(button("NitroButton", "NITRO", GM, "GameManager.activeNosPartical"), "br", (170, 170), (-30, 260)),
         obj("MissionBox", active=False, children=[
             text("MissionTitle", "MISSION"),
             obj("MissionText", [comp("Text", text=""), comp("AudioSource", clip=asset("TypeTick"))]),
@@ -119,12 +119,17 @@ def hud():
     ])
 
 
+# Under the thumbs: brake and lean left at the bottom left, gas and lean right at the bottom right.
+PEDALS = {"Brake": ("bl", (230, 230)), "Left": ("bl", (230, 230), (250, 0)), "Handbrake": ("bl", (230, 230), (500, 0)),
+          "Gas": ("br", (230, 230)), "Right": ("br", (230, 230), (-250, 0))}
+
+
 def vehicle_canvas():
     roles = ["Gas", "Brake", "Left", "Right", "Handbrake"]
     return obj("VehicleCanvas", [comp("Canvas")], active=False, children=[
-        obj("Controls", children=[obj(r, [comp("Image", sprite=asset("PedalIcon")), comp("VehicleButton", role=r)])
-                                  for r in roles]),
-        button("Horn", "HORN", GM, "GameManager._playSound", asset("HornHonk")),
+        obj("Controls", children=[obj(r, [comp("Image", sprite=asset("PedalIcon")), comp("VehicleButton", role=r),
+                                          layout(*PEDALS[r])]) for r in roles]),
+        place(button("Horn", "HORN", GM, "GameManager._playSound", asset("HornHonk")), "bl", (200, 80), (0, 260)),
         obj("Speedometer", [comp("VehicleDashboard", speedText="./Speed")], children=[text("Speed", "0")]),
     ])
 
