@@ -8,7 +8,7 @@ line the plane flies from its spawn point, so a plane under full power with no i
 steering is for the player's pleasure, the clock for the challenge. The courses and the planes are
 tables/flying.py; the planes come in the order of the menu's hangar, which stores an index into them.
 """
-from ..build import asset, bind, comp, generated, obj
+from ..build import asset, bind, comp, generated, obj, place
 from ..tables.flying import COURSES, PLANES
 from . import gameplay_frontend
 from .gameplay_widgets import image, text
@@ -85,13 +85,13 @@ def plane_template(name, hull):
             obj("Guns", children=guns),
             obj("Cockpit", [comp("Canvas")], children=[
                 obj("Throttle", [comp("Scrollbar", value=1)]),
-                obj("Landing", [comp("Image", sprite=asset("FlightButton")),
-                                comp("Button", onClick=[bind(me, "PlaneWrapperScript.BtnPlaneWheelController")]),
-                                comp("Text", text="GEAR")],
-                    children=[image("GearDown", "GearDownIcon")]),
-                obj("View", [comp("Image", sprite=asset("FlightButton")),
-                             comp("Button", onClick=[bind(me, "PlaneWrapperScript.SetCameraAngle")]),
-                             comp("Text", text="VIEW")]),
+                place(obj("Landing", [comp("Image", sprite=asset("FlightButton")),
+                                      comp("Button", onClick=[bind(me, "PlaneWrapperScript.BtnPlaneWheelController")]),
+                                      comp("Text", text="GEAR")],
+                          children=[image("GearDown", "GearDownIcon")]), "tr", (240, 100), (0, -230)),
+                place(obj("View", [comp("Image", sprite=asset("FlightButton")),
+                                   comp("Button", onClick=[bind(me, "PlaneWrapperScript.SetCameraAngle")]),
+                                   comp("Text", text="VIEW")]), "tl", (110, 110), (128, 0)),
                 obj("ThunderWarning", [comp("Text", text="LIGHTNING! HOLD ON")], active=False),
             ]),
         ],
@@ -206,10 +206,13 @@ def flight_controls():
     return obj("FlightControls", [comp("Canvas")], active=False, children=[
         text("Timer", "03 : 00"),
         obj("Rings", children=[text("Current", "0"), text("Of", "/"), text("Total", "0")]),
-        obj("Boost", [comp("Image", sprite=asset("FlightButton")), comp("Button", onClick=[op("boost")]),
-                      comp("Text", text="SPEED")], children=[image("Gauge", GAUGE[0])]),
-        button("Shoot", "FIRE", [op("Shooting")]),
-        button("Pause", "II", [op("Pause")]),
+        # Pause at the top left; the speed boost at the top right above the plane's gear; fire
+        # where the thumb rests at the bottom right.
+        place(obj("Boost", [comp("Image", sprite=asset("FlightButton")), comp("Button", onClick=[op("boost")]),
+                            comp("Text", text="SPEED")], children=[image("Gauge", GAUGE[0])]),
+              "tr", (240, 100), (0, -110)),
+        place(button("Shoot", "FIRE", [op("Shooting")]), "br", (190, 110), (0, 260)),
+        place(button("Pause", "II", [op("Pause")]), "tl", (110, 110)),
     ])
 
 

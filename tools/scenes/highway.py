@@ -8,7 +8,7 @@ spot, and some carry the nitro and clock pickups that the power-up rotation offe
 tables/highway.py, the one table both the kit (its goals) and the menu's mission browser (its texts)
 read.
 """
-from ..build import asset, bind, comp, generated, obj, template
+from ..build import asset, bind, comp, generated, obj, place, template
 from ..tables.highway import (CARS_PER_KM, CRUISE_KMH, LANE_KMH, LANES, MAX_KMH, MIN_KMH, MISSIONS, MULTIPLIERS,
                               NITRO_KMH, START_CARS, TRAFFIC_CARS)
 
@@ -198,12 +198,17 @@ def hud():
             button("NextTip", "NEXT TIP", [bind("/HUD/StartPanel/Tip", "MissionText.TZ_MissionShow")]),
             button("Go", "GO", [bind(KIT, "HighwayGameplay.StartRun")]),
         ], active=False),
+        # Under the thumbs: brake and lane left at the bottom left, gas and lane right at the bottom
+        # right, nitro just above the gas and the fire and robot buttons beside it.
         obj("Controls", children=[
-            pedal("Gas", "Gas"), pedal("Brake", "Brake"), pedal("Left", "Left"), pedal("Right", "Right"),
-            pedal("Nitro", "Boost"),
+            place(pedal("Gas", "Gas"), "br", (230, 230)), place(pedal("Brake", "Brake"), "bl", (230, 230)),
+            place(pedal("Left", "Left"), "bl", (230, 230), (250, 0)),
+            place(pedal("Right", "Right"), "br", (230, 230), (-250, 0)),
+            place(pedal("Nitro", "Boost"), "br", (170, 170), (-30, 260)),
             obj("NitroGauge", [comp("TZ_NOSBinder"), comp("Image", sprite=asset("HighwayGauge"), fillAmount=0)]),
-            button("Fire", "FIRE", [bind(PLAYER, "HighwayPlayer.Fire")]),
-            button("Transform", "ROBOT", [bind(PLAYER, "transformController._startTransformation")]),
+            place(button("Fire", "FIRE", [bind(PLAYER, "HighwayPlayer.Fire")]), "br", (190, 110), (-230, 290)),
+            place(button("Transform", "ROBOT", [bind(PLAYER, "transformController._startTransformation")]), "br",
+                  (190, 110), (-440, 290)),
         ], active=False),
     ])
 
