@@ -36,6 +36,13 @@ add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-potentially-evaluated-express
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# Link-time optimisation over the game, Bullet and SQLite together: a riding frame in chromium went
+# from 1.50x native to 1.32x (tests/browser/wasm_speed.sh, medians of 7), for 7% more gzipped module
+# and about the same build time. Measured and left out: -O3 and -msimd128 (with or without LTO, no
+# faster than this, larger); emmalloc (no faster than dlmalloc). Assertions are already off at -O2.
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # SQLite without threads or extensions: the page runs one thread and loads nothing.
 add_library(rl_sqlite STATIC ${rl_sqlite_src}/sqlite3.c)
 target_include_directories(rl_sqlite SYSTEM PUBLIC ${rl_sqlite_src})

@@ -224,16 +224,18 @@ async function snapshots(url) {
     const mod = await RidgelineModule({ print() {}, printErr() {} });
     const out = { replies: [], snapshots: [] };
     let timedMs = 0, timedFrames = 0;
-    // Twice: the states of the first run, the cost of the second's, once the browser has compiled
-    // the hot code fully.
-    for (const run of [0, 1]) {
-      const start = JSON.parse(mod.ccall("rl_start", "string", ["string"], [run ? "/save/again.db" : "/save/save.db"]));
+    // The states of the first run; the cost of the last's. The browser compiles a function with its
+    // optimising compiler only once it has run a while, and a player rides for minutes: with one run
+    // before the timed one, about a third of the frame was still baseline code (wasm_speed.js).
+    const last = 8;
+    for (let run = 0; run <= last; ++run) {
+      const start = JSON.parse(mod.ccall("rl_start", "string", ["string"], [run ? `/save/again${run}.db` : "/save/save.db"]));
       if (start.error) return { error: start.error };
       for (const step of steps) {
         if (step.frames !== undefined) {
           const t0 = performance.now();
           mod.ccall("rl_frames", "number", ["number"], [step.frames]);
-          if (run && step.timed) timedMs += performance.now() - t0, timedFrames += step.frames;
+          if (run === last && step.timed) timedMs += performance.now() - t0, timedFrames += step.frames;
           if (run) continue;
         } else {
           const r = JSON.parse(mod.ccall("rl_input", "string", ["string"], [JSON.stringify(step.input)]));
