@@ -106,3 +106,7 @@ target_link_options(ridgeline_wasm PRIVATE
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/src/wasm/library.js")
 set_property(TARGET ridgeline_wasm APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/wasm/library.js)
+# The content is packed at link time, so a changed content file links the module again (else the
+# data file keeps the old content and the page no longer matches the native game).
+file(GLOB_RECURSE rl_content_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/*)
+set_property(TARGET ridgeline_wasm APPEND PROPERTY LINK_DEPENDS ${rl_content_files})
