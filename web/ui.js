@@ -225,13 +225,22 @@ export class Ui {
           w.el.classList.add("group");
           p.grid.append(w.el);
         } else if (w.star) {
-          // Stars stand in a row, filled one after another.
+          // Stars stand in a row, filled one after another. The bonus stars end the row, smaller and
+          // set apart: six alike would read as a six-star result.
           if (!c.stars) {
             c.stars = document.createElement("div");
             c.stars.className = "stars";
             p.info.append(c.stars);
           }
-          c.stars.append(w.el);
+          if (/^bonus/i.test(item.name || "")) {
+            if (!c.bonusStars) {
+              c.bonusStars = document.createElement("div");
+              c.bonusStars.className = "bonus";
+              c.stars.append(c.bonusStars);
+            }
+            c.bonusStars.append(w.el);
+          } else if (c.bonusStars) c.stars.insertBefore(w.el, c.bonusStars);
+          else c.stars.append(w.el);
         } else {
           p.info.append(w.el);
         }
