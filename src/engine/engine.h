@@ -266,6 +266,7 @@ class Engine {
   bool usableDelay(const Object& target, float delay);
   void advanceSceneLoads();  // steps asynchronous loads and carries out a requested switch
   void resume(RoutineSlot& r);
+  void resumeReporting(RoutineSlot& r, const Component* host);
   bool routineDue(const RoutineSlot& r) const;
   void schedule(RoutineSlot& r);  // queues the wait the routine has just suspended on
   void endRoutine(RoutineSlot& r);

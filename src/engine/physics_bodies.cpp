@@ -239,15 +239,20 @@ void PhysicsWorld::Impl::applyMoves() {
   }
 }
 
+// The body's colliders taken again when its subtree changed, else only their poses within it.
+void PhysicsWorld::Impl::refreshMembers(BodySlot& b) {
+  b.walk.clear();
+  walkBody(b, b.rb->gameObject(), true);
+  if (b.walk != b.members)
+    claimColliders(b);
+  else
+    refreshChildPoses(b);
+}
+
 void PhysicsWorld::Impl::syncBodies(float dt) {
   for (BodySlot& b : bodies) {
     if (!b.rb) continue;
-    b.walk.clear();
-    walkBody(b, b.rb->gameObject(), true);
-    if (b.walk != b.members)
-      claimColliders(b);
-    else
-      refreshChildPoses(b);
+    refreshMembers(b);
     pushBody(b, dt);
   }
 }
@@ -425,12 +430,7 @@ void PhysicsWorld::Impl::pullBodies() {
 void PhysicsWorld::Impl::syncForQuery() {
   for (BodySlot& b : bodies) {
     if (!b.rb) continue;
-    b.walk.clear();
-    walkBody(b, b.rb->gameObject(), true);
-    if (b.walk != b.members)
-      claimColliders(b);
-    else
-      refreshChildPoses(b);
+    refreshMembers(b);
     GameObject* g = b.rb->gameObject();
     const glm::vec3 pos = g->position();
     const glm::quat rot = g->rotation();

@@ -195,6 +195,7 @@ struct PhysicsWorld::Impl {
   bool mayMeet(const btCollisionObject* a, const btCollisionObject* b) const;
   bool claimColliders(BodySlot& b);
   void refreshChildPoses(BodySlot& b);
+  void refreshMembers(BodySlot& b);
   void placeAttached(BodySlot& b);
   void releaseUnclaimed();
 

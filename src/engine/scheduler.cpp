@@ -96,6 +96,11 @@ void Engine::startRoutine(Component* host, std::string name, Routine&& routine) 
   ++liveRoutines_;
   // It runs at once up to its first wait. One that throws before it ends alone, logged as any
   // routine that throws: the code that started it (maybe another routine) goes on.
+  resumeReporting(s, host);
+}
+
+// A routine that throws ends there, logged against its host; whoever resumed it goes on.
+void Engine::resumeReporting(RoutineSlot& s, const Component* host) {
   try {
     resume(s);
   } catch (const std::exception& ex) {
@@ -299,13 +304,7 @@ void Engine::runRoutines() {
       continue;
     }
     Component* host = s.hostRaw;
-    try {
-      resume(s);
-    } catch (const std::exception& ex) {
-      reportRoutineError(host, s.name, ex.what());
-    } catch (...) {
-      reportRoutineError(host, s.name, "an unknown exception");
-    }
+    resumeReporting(s, host);
   }
 
   freeEndedRoutines();
