@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "kits/racing/car_controller.h"
 #include "kits/racing/race_controller.h"
@@ -434,6 +435,26 @@ TEST_F(RacingRaceTest, ARankAlreadyTakenCannotBeTheFinish) {
   ASSERT_EQ(race->racerList()[0].finishPlace, 1);
   EXPECT_EQ(race->finishPlayer(1), "rank 1 is gone: 1 racer(s) are already in");
   EXPECT_EQ(race->finishPlayer(2), "");
+}
+
+TEST_F(RacingRaceTest, TheChaseCameraBecomesTheMainCameraAndRidesBehindThePlayersCar) {
+  GameObject* ground = e.create("GroundCamera", root);
+  ground->tag = "MainCamera";
+  Camera* groundCam = ground->add<Camera>();
+  GameObject* chase = e.create("Chase", root);
+  chase->add<Camera>();
+  chase->setActive(false);
+  race->chaseCamera = chase;
+  run();
+  seconds(2);
+  EXPECT_FALSE(groundCam->enabled()) << "the ground vehicle's camera is switched off";
+  ASSERT_NE(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main()->gameObject(), chase);
+  const GameObject* car = player().car.get()->gameObject();
+  const glm::vec3 toCar = car->position() - chase->position();
+  EXPECT_GT(glm::dot(toCar, car->forward()), 5.f) << "behind the car";
+  EXPECT_GT(chase->position().y, car->position().y + 2.f) << "above it";
+  EXPECT_GT(glm::dot(glm::normalize(toCar), chase->forward()), 0.9f) << "looking at it";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ def director():
         startDelay=3, resultsDelay=3, cruiseSpeed=150,
         lapText="/HUD/RaceInfo/Lap", positionText="/HUD/RaceInfo/Pos", countdownText="/HUD/RaceInfo/Countdown",
         hud="/HUD/RaceInfo",
+        chaseCamera=f"{RACE}/ChaseCamera",
         gasPedal=f"{RACE}/RaceControls/Gas", brakePedal=f"{RACE}/RaceControls/Brake",
         leftPedal=f"{RACE}/RaceControls/Left", rightPedal=f"{RACE}/RaceControls/Right",
         resultsPanel=RESULTS, resultRows=[f"{RESULTS}/Standings/Row{i + 1}" for i in range(GRID_SLOTS)])],
@@ -61,6 +62,7 @@ def director():
             obj("Grid", children=grid()),
             obj("CarModels", children=[car(n, p) for n, p in CARS]),
             obj("Field"),
+            obj("ChaseCamera", [comp("Camera")], active=False),
             # The player's pedals and steering, held like the arrow keys; shown with the race alone.
             obj("RaceControls", [comp("Canvas")], children=[pedal("Gas", "GAS"), pedal("Brake", "BRAKE"),
                                                             pedal("Left", "LEFT"), pedal("Right", "RIGHT")]),

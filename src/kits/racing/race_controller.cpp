@@ -7,6 +7,7 @@
 #include "engine/format.h"
 #include "engine/physics.h"
 #include "engine/reflect.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "kits/racing/car_controller.h"
 #include "kits/racing/race_hooks.h"
@@ -174,6 +175,12 @@ void RaceController::spawn() {
 // ---------------------------------------------------------------------------------------------
 // The race
 
+namespace {
+// Where the chase camera rides: metres behind and above the player's car, and the point it looks at
+// ahead of it.
+constexpr float kChaseBehind = 8, kChaseAbove = 3.5f, kChaseLookAhead = 6;
+}  // namespace
+
 void RaceController::awake() {
   if (rl::GameObject* h = hud.get()) h->setActive(true);
   readSettings();
@@ -181,6 +188,27 @@ void RaceController::awake() {
   if (laps < 1) laps = 1;
   spawn();
   showHud();
+  if (rl::GameObject* cam = chaseCamera.get()) {
+    for (rl::Camera* other = rl::Camera::main(); other && other->gameObject() != cam;
+         other = rl::Camera::main())
+      other->setEnabled(false);
+    cam->tag = "MainCamera";
+    cam->setActive(true);
+  }
+}
+
+void RaceController::lateUpdate() {
+  rl::GameObject* cam = chaseCamera.get();
+  const CarController* player = nullptr;
+  for (const Racer& r : racers_)
+    if (r.isPlayer) player = r.car.get();
+  if (!cam || !player) return;
+  const rl::GameObject* car = player->gameObject();
+  glm::vec3 ahead = car->forward();
+  ahead.y = 0;
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+  cam->setPosition(car->position() - ahead * kChaseBehind + glm::vec3(0, kChaseAbove, 0));
+  cam->lookAt(car->position() + ahead * kChaseLookAhead + glm::vec3(0, 1, 0));
 }
 
 void RaceController::start() {
@@ -394,6 +422,7 @@ const auto reg = rl::Reflect<RaceController, rl::Component>("RaceController")
                      .field("positionText", &RaceController::positionText)
                      .field("countdownText", &RaceController::countdownText)
                      .field("hud", &RaceController::hud)
+                     .field("chaseCamera", &RaceController::chaseCamera)
                      .field("gasPedal", &RaceController::gasPedal)
                      .field("brakePedal", &RaceController::brakePedal)
                      .field("leftPedal", &RaceController::leftPedal)

@@ -55,6 +55,10 @@ class RaceController : public rl::Component {
   float finishWindow = 30;
   rl::Ref<rl::GameObject> resultsPanel;
   std::vector<rl::Ref<rl::Text>> resultRows;  // one row per place
+  // A camera of the race's own, shown behind the player's car while the race runs: it becomes the
+  // scene's main camera (the one it replaces is switched off), since the ground vehicle's follow
+  // camera has nothing to follow here.
+  rl::Ref<rl::GameObject> chaseCamera;
 
   // ---- race settings, read when the controller is created
   std::string playerVehicle, aiDifficulty, playerName, raceType;
@@ -84,6 +88,7 @@ class RaceController : public rl::Component {
   void awake() override;
   void start() override;
   void update() override;
+  void lateUpdate() override;
 
  private:
   void readSettings();
