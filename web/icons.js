@@ -32,6 +32,8 @@ const P = {
   horn: '<path d="M3 10h3l9-6v16l-9-6H3z" fill="#FFC531"/><path d="M18 8l3-2M18 12h4M18 16l3 2" stroke="#FFC531" stroke-width="2" stroke-linecap="round"/>',
   gas: '<path d="M6 3h12l-2 18H8z" fill="#3CCB6B"/><path d="M9 7h6M9 11h6M9 15h6" stroke="#145c2e" stroke-width="1.6"/>',
   brake: '<rect x="4" y="6" width="16" height="12" rx="2" fill="#E5484D"/><path d="M7 10h10M7 14h10" stroke="#7a1d20" stroke-width="1.6"/>',
+  // The dashboard's parking-brake lamp: a P in a circle between two brackets.
+  handbrake: '<circle cx="12" cy="12" r="7" fill="#E5484D"/><path d="M10.2 16V8h2.4a2.3 2.3 0 010 4.6h-2.4" fill="none" stroke="#fff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/><path d="M4.5 6.5a9.5 9.5 0 000 11M19.5 6.5a9.5 9.5 0 010 11" fill="none" stroke="#E5484D" stroke-width="2" stroke-linecap="round"/>',
   clock: '<circle cx="12" cy="12" r="9" fill="#fff"/><path d="M12 7v5l3 3" fill="none" stroke="#1c2330" stroke-width="2" stroke-linecap="round"/>',
   magnet: '<path d="M5 3v9a7 7 0 0014 0V3h-4v9a3 3 0 01-6 0V3z" fill="#E5484D"/><path d="M5 3h4v3H5zM15 3h4v3h-4z" fill="#dfe3ea"/>',
   check: '<circle cx="12" cy="12" r="10" fill="#3CCB6B"/><path d="M7 12l3.5 3.5L17 9" fill="none" stroke="#fff" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round"/>',
@@ -87,7 +89,8 @@ export function forWidget(label, name) {
     [/^>$|^next$/i, "arrowRight"], [/pause|^ii$/i, "pause"], [/resume|continue/i, "play"],
     [/restart|retry|reset|again|replay/i, "retry"], [/home|menu/i, "home"], [/music/i, "music"],
     [/sound|sfx|volume|audio/i, "sound"], [/nitro|boost|nos/i, "nitro"], [/fire|shoot|gun/i, "fire"],
-    [/horn/i, "horn"], [/gas|accel|throttle/i, "gas"], [/brake|reverse/i, "brake"], [/^left$/i, "arrowLeft"],
+    [/horn/i, "horn"], [/gas|accel|throttle/i, "gas"], [/hand ?brake|parking/i, "handbrake"],
+    [/brake|reverse/i, "brake"], [/^left$/i, "arrowLeft"],
     [/^right$/i, "arrowRight"], [/lock/i, "lock"], [/shop|store|buy|unlock/i, "shop"], [/video|watch|ad\b/i, "video"],
     [/tyre|tire|wheel/i, "tyre"], [/rim/i, "tyre"], [/paint|colour|color/i, "paint"], [/upgrade/i, "wrench"],
     [/camera|view/i, "camera"], [/^ok$|^yes$|select|confirm|done/i, "ok"], [/^no$|close|cancel|skip/i, "close"],
