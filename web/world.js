@@ -583,7 +583,9 @@ export class World {
 
   // Where the player is on screen (CSS pixels), or null: for the tests and the HUD.
   playerOnScreen(id) {
-    const item = this.items.get(id);
+    let item = this.items.get(id);
+    // A race tags its car below a root that draws nothing: the drawn item marked as the player's.
+    if (!item) for (const i of this.items.values()) if (i.n && i.n.player) { item = i; break; }
     if (!item) return null;
     const p = item.obj ? item.obj.position.clone() : item.base ? item.base.clone() : v3(item.n.p);
     p.project(this.camera);

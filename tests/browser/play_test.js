@@ -396,9 +396,12 @@ async function racePart() {
   await checkScreen("multiplayer at 1280x720");
   await clickLabel(/^easy\b/);
   // The line-up gathers its rivals before the race can start.
-  await clickLabel(/^(race|start)$/, 20000);
-  await page.waitForFunction(() => [...document.querySelectorAll("#stage button")].some((b) => /^gas$/i.test(b.innerText.trim())),
-                             { timeout: 20000 }).catch(() => { throw new Error("race: no GAS pedal within 20 s"); });
+  await waitButton(/^(race|start)$/, 20000);
+  await sleep(300);
+  await checkScreen("line-up at 1280x720");
+  await shot("line-up");
+  await clickLabel(/^(race|start)$/);
+  await waitButton(/^gas$/, 20000);
   await page.keyboard.down("ArrowUp");
   log("race: holding the gas key");
   await page.waitForFunction(() => !/countdown/i.test(document.getElementById("status").textContent), { timeout: 20000 })
@@ -414,9 +417,11 @@ async function racePart() {
   // The view rides behind the player's car: the camera moving is the car moving.
   const moved = Math.hypot(...to.p.map((v, k) => v - from.p[k]));
   if (!(moved > 3)) throw new Error(`race: the car moved ${moved.toFixed(1)} m in 1.5 s of gas`);
-  log(`race: the car's camera moved ${moved.toFixed(1)} m in 1.5 s; ${await status()}`);
   const at = await page.evaluate(() => window.ridgeline.playerOnScreen());
-  if (!at) log("race: NOTE the page cannot place the player's car (playerOnScreen is null)");
+  if (!at || at.x < 0 || at.y < 0 || at.x > DESKTOP.width || at.y > DESKTOP.height)
+    throw new Error(`race: the player's car is not on screen (${JSON.stringify(at)})`);
+  log(`race: the car's camera moved ${moved.toFixed(1)} m in 1.5 s, the car on screen at ` +
+      `${Math.round(at.x)},${Math.round(at.y)}; ${await status()}`);
   await checkScreen("race at 1280x720");
   await shot("race");
   await page.setViewport(PHONE);
