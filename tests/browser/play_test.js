@@ -227,6 +227,16 @@ async function shot(name) {
   await page.screenshot({ path: path.join(shots, `${name}.png`) });
 }
 
+// The screen checked and kept at the desktop's size, then as a phone's window (which it is left at).
+async function atBothSizes(what, file) {
+  await checkScreen(`${what} at 1280x720`);
+  await shot(file);
+  await page.setViewport(PHONE);
+  await sleep(600);
+  await checkScreen(`${what} at 844x390`);
+  await shot(`${file}-844x390`);
+}
+
 // A small copy of the 3D view's pixels: how many differ from the first, and a checksum.
 async function viewSample() {
   return page.evaluate(() => {
@@ -316,12 +326,7 @@ async function desktopPart() {
   log(`riding: the page draws ${fps.toFixed(1)} frames a second at 1280x720, ${calls} draw calls; ` +
       `the vehicle on screen at ${Math.round(at.x)},${Math.round(at.y)}`);
   if (calls >= 200) throw new Error(`${calls} draw calls a frame`);
-  await checkScreen("riding at 1280x720");
-  await shot("riding");
-  await page.setViewport(PHONE);
-  await sleep(600);
-  await checkScreen("riding at 844x390");
-  await shot("riding-844x390");
+  await atBothSizes("riding", "riding");
   await page.setViewport(DESKTOP);
 
   await waitFor("Panels/WinDialouge/Title", 90000);
@@ -329,12 +334,7 @@ async function desktopPart() {
   const title = await page.$eval(sel("Panels/WinDialouge/Title"), (e) => e.innerText);
   if (!/LEVEL COMPLETE/.test(title)) throw new Error(`the panel's title reads ${JSON.stringify(title)}`);
   await sleep(1500);
-  await checkScreen("level complete at 1280x720");
-  await shot("level-complete");
-  await page.setViewport(PHONE);
-  await sleep(500);
-  await checkScreen("level complete at 844x390");
-  await shot("level-complete-844x390");
+  await atBothSizes("level complete", "level-complete");
 
   // The hangar and a flight, at the phone's size.
   await click("Panels/WinDialouge/Home");
@@ -422,12 +422,7 @@ async function racePart() {
     throw new Error(`race: the player's car is not on screen (${JSON.stringify(at)})`);
   log(`race: the car's camera moved ${moved.toFixed(1)} m in 1.5 s, the car on screen at ` +
       `${Math.round(at.x)},${Math.round(at.y)}; ${await status()}`);
-  await checkScreen("race at 1280x720");
-  await shot("race");
-  await page.setViewport(PHONE);
-  await sleep(600);
-  await checkScreen("race at 844x390");
-  await shot("race-844x390");
+  await atBothSizes("race", "race");
   await page.keyboard.up("ArrowUp");
   pageErrors("race");
   await endPart("race");
