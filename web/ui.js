@@ -1,9 +1,10 @@
 // The game's interface over the 3D view, as DOM elements on a stage 1080 reference pixels high
-// (as wide as the screen makes it), scaled to the screen. A widget with a layout rectangle in the
-// content sits there; the others are placed as a game lays them out: dialogs centred, menus as
-// screens (title at the top, actions at the bottom, the 3D view left free in the middle), the HUD
-// in the screen's corners and the pedals under the thumbs. An object's name only chooses where a
-// widget goes and which icon it wears: the player sees its text.
+// (as wide as the screen makes it), scaled to the screen. Every widget sits at the layout rectangle
+// the content gives it, anchored to the stage's real edges; the frame of a group says what is drawn
+// behind it (a dialog's panel, a soft box, nothing for a whole screen). What a widget is (a title, a
+// balance, the main action, the way back) only chooses its look; a widget the content did not place
+// goes to the corner its kind suggests. An object's name only chooses a look and an icon: the
+// player sees its text.
 import * as Icons from "./icons.js";
 
 const REF_H = 1080;
@@ -34,15 +35,6 @@ function zoneOf(item, group) {
   if (/speed|km|gauge|rpm/i.test(n)) return "bc";
   if (item.kind === "button") return "tr2";
   return "tc";
-}
-
-// A text's role inside a dialog or screen.
-function textRole(item, first) {
-  const n = item.name;
-  if (/coin/i.test(n) && /^\d+$/.test(item.label || "")) return "coins";
-  if (/gem/i.test(n) && /^\d+$/.test(item.label || "")) return "gems";
-  if (/title|header|heading|caption/i.test(n) || first) return "title";
-  return "text";
 }
 
 export class Ui {
@@ -83,7 +75,7 @@ export class Ui {
     const stage = this.stage;
     stage.replaceChildren();
     this.widgets.clear();
-    this.slots = [];
+    this.placed = [];
     const zones = {};
     const zone = (name) => {
       if (!zones[name]) {
@@ -93,200 +85,127 @@ export class Ui {
       }
       return zones[name];
     };
-    // Which groups (the objects right under a canvas) are dialogs or screens: those with controls
-    // that are clicked rather than held.
-    const groupOf = (i) => {
-      const s = i.path.split("/");
-      return s.length >= 3 ? `${s[0]}/${s[1]}` : null;
-    };
-    const cardGroups = new Set(), controlGroups = new Set();
-    // A group with held controls is the pedals' panel: its other buttons (fire, a transform) are
-    // the HUD's too.
-    for (const i of items) if (isHeld(i) && groupOf(i)) controlGroups.add(groupOf(i));
-    for (const i of items) {
-      const g = groupOf(i);
-      if (g && !controlGroups.has(g) && isControl(i) && !isHeld(i) && !/pause/i.test(i.name) &&
-          !(i.kind === "slider" && !i.clickable))
-        cardGroups.add(g);
-    }
-    // In a ride, a group of buttons with nothing to read and no main action (the landing gear and
-    // the view) is part of the HUD, not a dialog.
-    if (ride)
-      for (const g of [...cardGroups]) {
-        const mine = items.filter((i) => groupOf(i) === g);
-        const says = mine.some((i) => i.kind === "text" && (i.label || "").trim());
-        const main = mine.some((i) => i.kind === "button" && PRIMARY.test(i.label || ""));
-        if (!says && !main) cardGroups.delete(g);
-      }
-    const cards = new Map();
-    let backdrop = null;
-    const card = (g, canvas) => {
-      if (cards.has(g)) return cards.get(g);
-      const screen = !ride && /menu/i.test(canvas);
-      const el = document.createElement("section");
-      el.className = screen ? "screen" : "card";
-      const parts = {};
-      for (const p of ["head", "body", "side", "grid", "foot"]) {
-        parts[p] = document.createElement("div");
-        parts[p].className = `part ${p}`;
-      }
-      parts.info = document.createElement("div");
-      parts.info.className = "info";
-      parts.body.append(parts.info, parts.grid);
-      parts.figures = document.createElement("div");
-      parts.figures.className = "figures";
-      parts.title = document.createElement("div");
-      parts.title.className = "titles";
-      parts.head.append(parts.title, parts.figures);
-      parts.actions = document.createElement("div");
-      parts.actions.className = "actions";
-      parts.minor = document.createElement("div");
-      parts.minor.className = "minor";
-      parts.back = document.createElement("div");
-      parts.back.className = "backs";
-      parts.foot.append(parts.back, parts.minor, parts.actions);
-      el.append(parts.head, parts.body, parts.side, parts.foot);
-      if (!screen && !backdrop) {
-        backdrop = document.createElement("div");
-        backdrop.className = "backdrop";
-        stage.append(backdrop);
-      }
-      stage.append(el);
-      const c = { el, parts, screen, titles: 0, buttons: [] };
-      cards.set(g, c);
-      return c;
-    };
-
-    const stack = [];  // {depth, item, w}
-    let canvas = "";
+    // Each widget goes where its rectangle says, inside the widget that holds it (a button's padlock
+    // in the button, a dialog's parts in its panel); what the content did not place goes to the
+    // corner its kind suggests.
+    const stack = [];  // {path, w, item}
+    let cards = 0;
     for (let idx = 0; idx < items.length; ++idx) {
       const item = items[idx];
-      if (item.kind === "canvas") { canvas = item.name; stack.length = 0; continue; }
+      if (item.kind === "canvas") { stack.length = 0; continue; }
       if (item.kind === "scrollbar") continue;
-      while (stack.length && stack[stack.length - 1].depth >= item.depth) stack.pop();
-      const parent = stack.length ? stack[stack.length - 1] : null;
-      const hasKids = idx + 1 < items.length && items[idx + 1].depth > item.depth && items[idx + 1].kind !== "canvas";
-      const g = groupOf(item);
-      const inCard = g && cardGroups.has(g);
-      // A panel that only holds a dialog's parts together is not drawn: its parts take their places
-      // in the dialog. A grid of level tiles or a bar keeps what it holds.
-      if (item.kind === "panel" && hasKids && cardGroups.has(item.path)) continue;
-      if (inCard && item.kind === "panel" && hasKids && !(item.fill < 1)) {
-        let tiles = false;
-        for (let j = idx + 1; j < items.length && items[j].depth > item.depth; ++j)
-          if (items[j].kind === "button" && /^\d+$/.test(items[j].label || "")) tiles = true;
-        if (!tiles) continue;
-      }
+      while (stack.length && !item.path.startsWith(stack[stack.length - 1].path + "/")) stack.pop();
+      let holder = null;
+      for (let s = stack.length - 1; s >= 0 && !holder; --s) if (stack[s].w.kids) holder = stack[s];
+      const inCard = stack.some((s) => s.item.frame === "card");
+      const inScreen = stack.some((s) => s.item.frame === "screen");
+      const hasKids = idx + 1 < items.length && items[idx + 1].path.startsWith(item.path + "/");
       const w = this.make(item, hasKids, inCard);
-      this.widgets.set(item.path, w);
-      stack.push({ depth: item.depth, item, w });
-      // A widget of the HUD with a rectangle sits there, in a slot of its corner's kind so it keeps
-      // that corner's look; inside a dialog the dialog lays it out.
-      if (item.rect && !inCard && !(parent && parent.w.kids)) {
-        const role = zoneOf(item, g ? g.split("/")[1] : "");
-        const slot = document.createElement("div");
-        slot.className = `zone ${role} slot`;
-        slot.append(w.el);
-        stage.append(slot);
-        this.slots.push({ slot, item, role, held: isHeld(item) });
-        continue;
-      }
-      if (parent && parent.w.kids) {
-        parent.w.kids.append(w.el);
-        continue;
-      }
-      if (inCard) {
-        const c = card(g, canvas);
-        const p = c.parts;
-        if (item.kind === "text") {
-          const role = textRole(item, c.titles === 0 && !item.label?.match(/^\d+$/));
-          if (role === "title") { c.titles++; w.el.classList.add("title"); p.title.append(w.el); }
-          else if (role === "coins" || role === "gems") {
-            // A balance wears its currency's icon; the number stays the widget's own text.
-            const chip = document.createElement("div");
-            chip.className = `figure ${role}`;
-            chip.append(Icons.svg(role === "coins" ? "coin" : "gem"), w.el);
-            p.figures.append(chip);
-          }
-          else p.info.append(w.el);
-        } else if (item.kind === "button") {
-          const label = item.label || "";
-          if (/^(<|>)$/.test(label) || /^(prev|previous|next|left|right)$/i.test(item.name) && /^(<|>|)$/.test(label)) {
-            w.el.classList.add("side-arrow", /^(>|next|right)/i.test(label || item.name) ? "right" : "left");
-            p.side.append(w.el);
-          } else if (/^back$|^close$|^no$|^cancel$|^exit$/i.test(label)) {
-            w.el.classList.add("back");
-            p.back.append(w.el);
-          } else {
-            c.buttons.push(w);
-            p.minor.append(w.el);
-          }
-        } else if (item.kind === "panel" && hasKids && !(item.fill < 1)) {
-          w.el.classList.add("group");
-          p.grid.append(w.el);
-        } else if (w.star) {
-          // Stars stand in a row, filled one after another. The bonus stars end the row, smaller and
-          // set apart: six alike would read as a six-star result.
-          if (!c.stars) {
-            c.stars = document.createElement("div");
-            c.stars.className = "stars";
-            p.info.append(c.stars);
-          }
-          if (/^bonus/i.test(item.name || "")) {
-            if (!c.bonusStars) {
-              c.bonusStars = document.createElement("div");
-              c.bonusStars.className = "bonus";
-              c.stars.append(c.bonusStars);
-            }
-            c.bonusStars.append(w.el);
-          } else if (c.bonusStars) c.stars.insertBefore(w.el, c.bonusStars);
-          else c.stars.append(w.el);
-        } else {
-          p.info.append(w.el);
+      if (item.kind !== "frame") this.widgets.set(item.path, w);
+      stack.push({ path: item.path, w, item });
+      // A dialog's or screen's own parts (not a part of a part) get its titles and balances.
+      const top = !!(holder && /^(card|screen)$/.test(holder.item.frame || ""));
+      this.dress(w, item, { inCard, inScreen, top });
+      const el = w.outer || w.el;
+      if (item.frame === "card") {
+        cards++;
+        // What lies behind a dialog is dimmed and takes no clicks.
+        if (!inCard) {
+          const dim = document.createElement("div");
+          dim.className = "backdrop";
+          (holder && holder.item.rect ? holder.w.kids : stage).append(dim);
         }
-        continue;
       }
-      zone(zoneOf(item, g ? g.split("/")[1] : "")).append(w.el);
+      if (holder && holder.item.frame === "grid") {
+        holder.w.kids.append(el);  // flowed in rows by the grid
+      } else if (item.rect) {
+        el.classList.add("at");
+        const parent = holder && holder.item.rect ? holder.item : null;
+        // A widget of the ride's HUD keeps its corner's look (its slot's kind), as before it had a
+        // rectangle.
+        if (ride && !parent && !inCard && !item.frame) {
+          const role = zoneOf(item, item.path.split("/")[1]);
+          const slot = document.createElement("div");
+          slot.className = `zone ${role} slot at`;
+          slot.append(el);
+          stage.append(slot);
+          this.placed.push({ el: slot, item, parent, role, held: isHeld(item), top: true });
+        } else {
+          (parent ? holder.w.kids : stage).append(el);
+          this.placed.push({ el, item, parent, top: !parent });
+          // Outside any screen or dialog: the HUD, which steps aside while a dialog is up.
+          if (!parent && !inCard && !inScreen && !item.frame) el.classList.add("hud");
+        }
+      } else if (holder) {
+        holder.w.kids.append(el);
+      } else {
+        zone(zoneOf(item, item.path.split("/")[1])).append(el);
+      }
     }
-    // The main action of each dialog or screen stands out: its one primary button, big.
-    for (const c of cards.values()) {
-      let primary = c.buttons.filter((b) => PRIMARY.test(b.item.label || ""));
-      if (!primary.length && c.buttons.length === 1) primary = c.buttons;
-      const main = primary[0];
-      if (main) { main.el.classList.add("primary"); c.parts.actions.append(main.el); }
-      if (c.buttons.length - (main ? 1 : 0) > 4) c.parts.minor.classList.add("many");
-      if (!c.parts.grid.children.length) c.parts.grid.remove();
-      c.el.classList.toggle("has-grid", c.parts.grid.isConnected);
-    }
-    this.hasDialog = [...cards.values()].some((c) => !c.screen && c.el.querySelector("[data-path]"));
+    this.hasDialog = cards > 0;
     this.place();
   }
 
-  // The slots on the stage as it is now: each rectangle anchored to the stage's real width and
-  // height (the content's are on 1920 x 1080), and never under a touch target's least size. A
-  // widget that must grow grows with its offset from the anchor, so a row of buttons in a corner
-  // grows apart rather than into each other.
+  // The look of a widget by what it is and where it sits: a dialog's title, a balance with its
+  // currency's icon, the way back, the main action, the arrows of a garage.
+  dress(w, item, { inCard, inScreen, top }) {
+    const el = w.el, label = (item.label || "").trim(), n = item.name;
+    const [, , rw = 0, rh = 0] = item.rect || [];
+    if (inCard) el.classList.add("in-card");
+    if (inScreen) el.classList.add("in-screen");
+    if (item.kind === "text") {
+      if (/^(coins?|gems?)$/i.test(n) || /(coins|gems)text$/i.test(n) && (inCard || inScreen)) {
+        const chip = document.createElement("div");
+        chip.className = `figure ${/gem/i.test(n) ? "gems" : "coins"}`;
+        chip.append(Icons.svg(/gem/i.test(n) ? "gem" : "coin"), el);
+        w.outer = chip;
+      } else if (/title|header|heading|question/i.test(n) && top) {
+        el.classList.add("title");
+      }
+    } else if (item.kind === "button") {
+      if (/^(<|>)$/.test(label)) el.classList.add("side-arrow", label === ">" ? "right" : "left");
+      else if (/^(back|close|no|cancel|exit|later|never|x|done)$/i.test(label)) el.classList.add("back");
+      else if (PRIMARY.test(label) && (!item.rect || rw >= 300)) el.classList.add("primary", ...(label.length > 7 ? ["long"] : []));
+      else if (item.rect && !isHeld(item) && !/^\d+$/.test(label) && rw / Math.max(1, rh) < 1.5) el.classList.add("stack");
+    }
+  }
+
+  // Every placed widget at its rectangle on the stage as it is now: the content's are on 1920 x 1080,
+  // and "grow" says how each edge follows a stage wider or taller than that. A touch target on the
+  // stage never drops under its least size: one that must grow grows with its offset from the
+  // anchor, so a row of buttons in a corner grows apart rather than into each other.
   place() {
-    if (!this.slots || !this.slots.length) return;
+    if (!this.placed || !this.placed.length) return;
     const W = this.stage.offsetWidth || 1920, H = this.stage.offsetHeight || REF_H;
     const dw = W - 1920, dh = H - REF_H;
-    for (const { slot, item, role, held } of this.slots) {
+    const boxOf = (item) => {
       const [x0, y0, w0, h0] = item.rect;
       const [gx, gy, gw, gh] = item.grow || [0, 0, 0, 0];
-      let x = x0 + gx * dw, y = y0 + gy * dh, w = w0 + gw * dw, h = h0 + gh * dh;
-      const least = (held ? (/-top$/.test(role) ? MIN_SIDE : MIN_PEDAL) : isControl(item) ? MIN_TOUCH : 0) / this.k;
-      // Each side grows to the least size on its own (a wide button only gets taller); the offset
-      // grows with the larger of the two.
+      return [x0 + gx * dw, y0 + gy * dh, w0 + gw * dw, h0 + gh * dh];
+    };
+    for (const { el, item, parent, role, held, top } of this.placed) {
+      let [x, y, w, h] = boxOf(item);
+      const least = !top ? 0 : (held ? (/-top$/.test(role || "") ? MIN_SIDE : MIN_PEDAL) : isControl(item) ? MIN_TOUCH : 0) / this.k;
       const nw = Math.max(w, least), nh = Math.max(h, least), s = Math.max(nw / Math.max(1, w), nh / Math.max(1, h));
       if (s > 1) {
         // The point the widget hangs from (its anchor's, as far across as its growth says) stays.
+        const [gx, gy] = item.grow || [0, 0];
         const ax = Math.min(1, Math.max(0, gx)) * W, ay = Math.min(1, Math.max(0, gy)) * H;
         const px = x + w * gx, py = y + h * gy;  // the widget's own point over that anchor
         x = ax + (px - ax) * s - nw * gx;
         y = ay + (py - ay) * s - nh * gy;
         w = nw; h = nh;
       }
-      Object.assign(slot.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+      if (parent) {
+        const [px, py] = boxOf(parent);
+        x -= px; y -= py;
+      }
+      Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+      // A HUD text hugs its words, at the side of its rectangle its anchor is on.
+      if (role) {
+        const gx = (item.grow || [0])[0];
+        el.style.justifyContent = gx <= 0.01 ? "flex-start" : gx >= 0.99 ? "flex-end" : "center";
+      }
     }
   }
 
@@ -302,7 +221,8 @@ export class Ui {
         el.className = "btn";
         const held = isHeld(item);
         if (held) el.classList.add("pedal");
-        const icon = Icons.svg(iconOf() || "");
+        // A level tile says its number; a pedal or an action wears its icon.
+        const icon = /^\d+$/.test(item.label || "") ? null : Icons.svg(iconOf() || "");
         if (icon) el.append(icon);
         const label = document.createElement("span");
         label.className = "label";
@@ -431,10 +351,19 @@ export class Ui {
         };
         break;
       }
+      case "frame": {
+        el = document.createElement("div");
+        kids = document.createElement("div");
+        kids.className = "kids";
+        el.append(kids);
+        update = () => {};
+        break;
+      }
       default:
         el = document.createElement("div");
         update = () => {};
     }
+    if (item.frame) el.classList.add("frame", `frame-${item.frame}`);
     el.dataset.path = path;
     el.dataset.kind = item.kind;
     return { item, el, update, kids, inCard, group: hasKids, star: el.querySelector("[data-icon^=star]") !== null };

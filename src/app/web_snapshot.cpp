@@ -71,6 +71,8 @@ double round1(float v) {
   return std::round(double(v) * 10) / 10;
 }
 
+void rectInto(json& j, const GameObject& g);
+
 json itemJson(const ScreenItem& it) {
   const GameObject& g = *it.object;
   json j = {{"kind", kindName(it.kind)}, {"name", g.name()}, {"path", pathOf(&g)}, {"depth", it.depth}};
@@ -117,7 +119,13 @@ json itemJson(const ScreenItem& it) {
     j["color"] = colourText(img->color);
     if (const Sprite* sp = img->sprite.get()) j["sprite"] = sp->name();
   }
-  if (g.get<RectLayout>()) {
+  rectInto(j, g);
+  return j;
+}
+
+void rectInto(json& j, const GameObject& g) {
+  if (const RectLayout* l = g.get<RectLayout>()) {
+    if (!l->frame.empty()) j["frame"] = l->frame;
     // Top-left origin, as the page places elements. The page's screen is 1080 high but as wide as
     // the screen makes it (and taller than 1080 when narrower than 4:3): every edge moves linearly
     // with the screen's size, so "grow" gives how far x and w move per reference pixel of extra
@@ -133,7 +141,6 @@ json itemJson(const ScreenItem& it) {
     const auto per = [](float a, float b) { return std::round(double(b - a) / kStep * 1000) / 1000; };
     j["grow"] = {per(r.x, wide.x), per(r.y, tall.y), per(r.w, wide.w), per(r.h, tall.h)};
   }
-  return j;
 }
 
 constexpr json::error_handler_t kReplace = json::error_handler_t::replace;
@@ -160,8 +167,29 @@ void headInto(WebFrame& f, Session& s, StatusBoard& board, const LoopFigures& fi
               {"gems", store.getInt(game::keys::TotalGems)}};
 }
 
+// A group that draws nothing itself but has a frame (a dialog's holder) is sent before its first
+// shown widget, at that widget's depth, so that the page can draw the dialog's panel behind it.
+void framesInto(WebFrame& f, const GameObject& g, int depth, std::unordered_set<const GameObject*>& sent,
+                const std::unordered_set<const GameObject*>& items) {
+  std::vector<const GameObject*> up;
+  for (const GameObject* p = g.parent(); p && !p->get<Canvas>(); p = p->parent()) up.push_back(p);
+  for (auto it = up.rbegin(); it != up.rend(); ++it) {
+    const GameObject* p = *it;
+    const RectLayout* l = p->get<RectLayout>();
+    if (!l || l->frame.empty() || items.count(p) || !sent.insert(p).second) continue;
+    json j = {{"kind", "frame"}, {"name", p->name()}, {"path", pathOf(p)}, {"depth", depth}};
+    rectInto(j, *p);
+    std::string path = j["path"].get<std::string>();
+    f.ui.emplace_back(std::move(path), dumped(j));
+  }
+}
+
 void uiInto(WebFrame& f, Engine& e) {
-  for (const ScreenItem& it : screenItems(e)) {
+  const std::vector<ScreenItem> items = screenItems(e);
+  std::unordered_set<const GameObject*> shown, sent;
+  for (const ScreenItem& it : items) shown.insert(it.object);
+  for (const ScreenItem& it : items) {
+    if (it.kind != ScreenItem::Canvas) framesInto(f, *it.object, it.depth, sent, shown);
     json j = itemJson(it);
     std::string path = j["path"].get<std::string>();
     f.ui.emplace_back(std::move(path), dumped(j));

@@ -231,7 +231,8 @@ const bool registered = [] {
       .field("anchorMax", &RectLayout::anchorMax)
       .field("pivot", &RectLayout::pivot)
       .field("size", &RectLayout::size)
-      .field("offset", &RectLayout::offset);
+      .field("offset", &RectLayout::offset)
+      .field("frame", &RectLayout::frame);
   return true;
 }();
 }  // namespace

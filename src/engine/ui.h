@@ -108,6 +108,10 @@ class RectLayout : public Component {
   glm::vec3 anchorMin{0.5f, 0.5f, 0}, anchorMax{0.5f, 0.5f, 0};
   glm::vec3 pivot{0.5f, 0.5f, 0};
   glm::vec3 size{100, 100, 0}, offset{0};
+  // What a view draws behind the group: "" nothing of its own, "screen" a whole screen (nothing),
+  // "card" a dialog's panel over a dimmed view, "box" a soft panel, "grid" a panel whose children
+  // come and go while the game runs and are flowed in rows rather than placed.
+  std::string frame;
 };
 
 class UiSystem : public EngineModule {

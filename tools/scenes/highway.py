@@ -205,7 +205,9 @@ def hud():
             place(pedal("Left", "Left"), "bl", (230, 230), (250, 0)),
             place(pedal("Right", "Right"), "br", (230, 230), (-250, 0)),
             place(pedal("Nitro", "Boost"), "br", (170, 170), (-30, 260)),
-            obj("NitroGauge", [comp("TZ_NOSBinder"), comp("Image", sprite=asset("HighwayGauge"), fillAmount=0)]),
+            # The nitro left, as a bar over the nitro pedal.
+            place(obj("NitroGauge", [comp("TZ_NOSBinder"), comp("Image", sprite=asset("HighwayGauge"), fillAmount=0)]),
+                  "br", (170, 28), (-30, 444)),
             place(button("Fire", "FIRE", [bind(PLAYER, "HighwayPlayer.Fire")]), "br", (190, 110), (-230, 290)),
             place(button("Transform", "ROBOT", [bind(PLAYER, "transformController._startTransformation")]), "br",
                   (190, 110), (-440, 290)),
