@@ -404,7 +404,8 @@ async function racePart() {
   await waitButton(/^gas$/, 20000);
   await page.keyboard.down("ArrowUp");
   log("race: holding the gas key");
-  await page.waitForFunction(() => !/countdown/i.test(document.getElementById("status").textContent), { timeout: 20000 })
+  // The status line counts down, then tells the lap once the race is on.
+  await page.waitForFunction(() => /\blap \d/i.test(document.getElementById("status").textContent), { timeout: 20000 })
     .catch(() => { throw new Error("race: the countdown did not end within 20 s"); });
   await sleep(1000);
   const a = await viewSample();
