@@ -143,7 +143,26 @@ export class Ui {
       }
     }
     this.hasDialog = cards > 0;
+    if (cards) this.behindDialogs();
     this.place();
+  }
+
+  // An open dialog (and its dim) goes last in its holder, so that it lies over every other part of
+  // the screen it opens on, and what lies behind it is inert: out of reach of clicks, keys and
+  // screen readers until it closes.
+  behindDialogs() {
+    const cards = [...this.stage.querySelectorAll(".frame-card")].filter((c) => !c.parentElement.closest(".frame-card"));
+    for (const c of cards) {
+      const dim = c.previousElementSibling;
+      const holder = c.parentElement;
+      if (dim && dim.classList.contains("backdrop")) holder.append(dim);
+      holder.append(c);
+    }
+    for (const el of this.stage.querySelectorAll("[data-path]")) {
+      const inside = el.closest(".frame-card");
+      const holds = cards.some((c) => el.contains(c));
+      if (!inside && !holds) el.inert = true;
+    }
   }
 
   // The look of a widget by what it is and where it sits: a dialog's title, a balance with its

@@ -212,7 +212,8 @@ async function checkScreen(what, { covered = true } = {}) {
                  `${Math.round(r.right)},${Math.round(r.bottom)})`);
         continue;
       }
-      if (!covered) continue;
+      // Behind an open dialog a button is dimmed and out of reach on purpose.
+      if (!covered || b.closest("[inert]")) continue;
       const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
       const hit = document.elementFromPoint(x, y);
       if (!hit || !(hit === b || b.contains(hit))) out.push(`button ${label} is covered by ${hit && (hit.dataset.path || hit.className)}`);

@@ -5,7 +5,7 @@ The gameplay scene calls add_race(objects) on its finished list of roots; the ra
 tracks it lays out (x = 3000, along +z) and a return road beside them. The circuit's numbers are
 tables/race.py.
 """
-from ..build import asset, comp, component, find, obj
+from ..build import asset, comp, component, find, obj, place
 from ..tables.race import CAR_BODY, CARS, GRID_GAP, GRID_SLOTS, LANE_GAP, LINE, VERGE
 from .gameplay_widgets import button, text
 
@@ -64,8 +64,11 @@ def director():
             obj("Field"),
             obj("ChaseCamera", [comp("Camera")], active=False),
             # The player's pedals and steering, held like the arrow keys; shown with the race alone.
-            obj("RaceControls", [comp("Canvas")], children=[pedal("Gas", "GAS"), pedal("Brake", "BRAKE"),
-                                                            pedal("Left", "LEFT"), pedal("Right", "RIGHT")]),
+            # Under the thumbs: brake and steer left at the bottom left, gas and steer right at the right.
+            obj("RaceControls", [comp("Canvas")], children=[
+                place(pedal("Gas", "GAS"), "br", (230, 230)), place(pedal("Brake", "BRAKE"), "bl", (230, 230)),
+                place(pedal("Left", "LEFT"), "bl", (230, 230), (250, 0)),
+                place(pedal("Right", "RIGHT"), "br", (230, 230), (-250, 0))]),
             road("ReturnRoad", 3040, 347.5, 16, 1305),
             road("NorthBend", 3020, 995, 56, 30),
             road("SouthBend", 3020, -298, 56, 30),
