@@ -9,9 +9,10 @@
 //            pixel): consent and the menu tapped, a career ride on the on-screen gas held by a
 //            finger, and the phone held upright, which asks to be turned.
 // On every screen: no object's name shows unless it is that widget's own text, and every visible
-// button lies inside the window, uncovered. During a ride the 3D view is drawn and changes as the
-// vehicle moves. Screenshots of each screen are kept under WORK_DIR/screenshots, and the page's
-// frames a second during the career ride are printed.
+// button lies inside the window, uncovered; a screen at fault is kept as fault-*.png and the play
+// goes on, so that the test fails at its end naming every screen at fault. During a ride the 3D
+// view is drawn and changes as the vehicle moves. Screenshots of each screen are kept under
+// WORK_DIR/screenshots, and the page's frames a second during the career ride are printed.
 // usage: node play_test.js RIDGELINE CONTENT_DIR WORK_DIR   (NODE_PATH finds puppeteer-core;
 //        PLAY_TEST_PARTS=race,phone plays only those parts)
 "use strict";
@@ -179,6 +180,9 @@ async function clickLabel(re, timeout = 20000) {
   }
 }
 
+// The screens that failed their check, each with its faults.
+const screenFaults = [];
+
 // What a player sees on this screen, checked: no object name shows as text unless it is that
 // widget's own text, and every visible button lies in the window and is the thing under its centre.
 // Where something is drawn over the whole game on purpose (the "turn your phone" card), `covered`
@@ -203,6 +207,9 @@ async function checkScreen(what, { covered = true } = {}) {
       if (t && names.has(t) && visible(n.parentElement)) out.push(`the object name "${t}" shows`);
     }
     const W = window.innerWidth, H = window.innerHeight;
+    // What is drawn on the screen besides the buttons' own faces: text and icons.
+    const marks = [...document.querySelectorAll("#stage *")].filter((e) =>
+      (e.dataset.icon || [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())) && visible(e));
     for (const b of document.querySelectorAll("#stage button")) {
       if (!visible(b)) continue;
       const r = b.getBoundingClientRect();
@@ -216,11 +223,33 @@ async function checkScreen(what, { covered = true } = {}) {
       if (!covered || b.closest("[inert]")) continue;
       const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
       const hit = document.elementFromPoint(x, y);
-      if (!hit || !(hit === b || b.contains(hit))) out.push(`button ${label} is covered by ${hit && (hit.dataset.path || hit.className)}`);
+      if (!hit || !(hit === b || b.contains(hit))) {
+        out.push(`button ${label} is covered by ${hit && (hit.dataset.path || hit.className)}`);
+        continue;
+      }
+      // Text or an icon that lets touches through still hides the button where it is drawn over it:
+      // each one under the centre is made to take the touch for a moment to see whether it is on top.
+      for (const c of marks) {
+        if (c === b || b.contains(c) || c.contains(b)) continue;
+        const cr = c.getBoundingClientRect();
+        if (x < cr.left || x > cr.right || y < cr.top || y > cr.bottom) continue;
+        const was = [c.style.getPropertyValue("pointer-events"), c.style.getPropertyPriority("pointer-events")];
+        c.style.setProperty("pointer-events", "auto", "important");
+        const top = document.elementFromPoint(x, y);
+        c.style.setProperty("pointer-events", was[0], was[1]);
+        if (top && (top === c || c.contains(top)))
+          out.push(`button ${label} is covered by ${c.dataset.icon ? `the icon ${c.dataset.icon}` : `the text "${c.innerText.trim()}"`}`);
+      }
     }
     return out;
   }, covered);
-  if (faults.length) throw new Error(`${what}: ${faults.join("; ")}`);
+  if (faults.length) {
+    // The play goes on, so that one run lists every screen at fault; the test fails at its end.
+    screenFaults.push(`${what}: ${faults.join("; ")}`);
+    console.error(`FAULT: ${what}: ${faults.join("; ")}`);
+    await shot(`fault-${what.replace(/[^a-z0-9]+/gi, "-")}`);
+    return;
+  }
   log(`${what}: no object names shown, every button on screen${covered ? " and uncovered" : ""}`);
 }
 
@@ -570,6 +599,8 @@ async function main() {
     await parts[name]();
   }
   log(`screenshots in ${shots}`);
+  if (screenFaults.length)
+    throw new Error(`${screenFaults.length} screens at fault:\n  ${screenFaults.join("\n  ")}`);
 }
 
 main().then(() => finish(0), (e) => finish(1, e.message));
