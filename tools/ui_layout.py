@@ -204,7 +204,8 @@ def is_decor(o):
     """A picture that comes and goes by itself (a hint's pointing hand, a hover arrow)."""
     ks = kids(o)
     leaf = not ks and "Image" in classes(o) and not is_control(o) and not is_text(o)
-    return not active(o) and leaf or (not (classes(o) & UI) and ks and all(is_decor(k) for k in ks))
+    return not active(o) and leaf or (not (classes(o) & UI) and ks and all(is_decor(k) for k in ks)
+                                      and not is_stars(o))
 
 
 def is_bar(o):
@@ -254,7 +255,7 @@ def block(o, width):
             parts(t)
         return y + gh
     if is_stars(o):
-        size = 72 if re.match(r"bonus", o.get("name", ""), re.I) else 112
+        size = star_size(o)
         n = len(ks)
         x0 = (width - (n * size + (n - 1) * 16)) / 2
         for i, k in enumerate(ks):
@@ -324,6 +325,15 @@ def is_card(o):
         all(not kids(k) for k in ks)
 
 
+def star_size(o):
+    return 72 if re.match(r"bonus", o.get("name", ""), re.I) else 112
+
+
+def star_row_width(o):
+    n = len(kids(o))
+    return n * star_size(o) + (n - 1) * 16
+
+
 def is_list(o):
     """Many texts the game fills in or keeps for itself (a hidden list of names)."""
     ks = kids(o)
@@ -335,13 +345,24 @@ def lines_of(items):
     or two pairs side by side when there are many (a results table)."""
     pairs = sum(1 for k in items if kids(k) and is_pair(k))
     out, run = [], []
+
+    def end_run():
+        groups = sum(1 for r in run if kids(r))
+        words = len(run) - groups
+        return [run] if groups >= 2 or words >= 2 else [[r] for r in run]
+
     for k in items:
-        small = kids(k) and is_card(k) or is_text(k) and len(label_of(k)) <= 4 and run
-        if small:
+        # A run is of one kind: words, or pictures and star rows.
+        kind = "group" if kids(k) and (is_card(k) or is_stars(k)) else \
+            "word" if is_text(k) and len(label_of(k)) <= 6 else None
+        if run and kind != ("group" if kids(run[0]) else "word"):
+            out += end_run()
+            run = []
+        if kind:
             run.append(k)
             continue
         if run:
-            out += [run] if sum(1 for r in run if kids(r)) >= 2 else [[r] for r in run]
+            out += end_run()
             run = []
         if pairs >= 6 and kids(k) and is_pair(k) and out and len(out[-1]) == 1 and kids(out[-1][0]) and \
                 is_pair(out[-1][0]) and not getattr(out[-1], "full", False):
@@ -349,7 +370,7 @@ def lines_of(items):
             continue
         out.append([k])
     if run:
-        out += [run] if sum(1 for r in run if kids(r)) >= 2 else [[r] for r in run]
+        out += end_run()
     return out
 
 
@@ -374,7 +395,8 @@ def column(items, width, x=0, y=0, pin_to=None):
 
     for line in lines_of(items):
         if len(line) > 1:
-            widths = [min(360, width / len(line)) if kids(k) else 140 for k in line]
+            widths = [star_row_width(k) if is_stars(k) else min(360, width / len(line)) if kids(k) else 160
+                      for k in line]
             total = sum(widths) + GAP * (len(widths) - 1)
             kx, lh = x + (width - total) / 2, 0
             hs = []
@@ -397,8 +419,8 @@ def column(items, width, x=0, y=0, pin_to=None):
             cw = width / cols
             for i, t in enumerate(ks):
                 at(t, (i % cols) * cw, (i // cols) * 48, cw, 48)
+            # Kept by the game for itself and hidden: it takes no room from what shows.
             put(k, x, y, width, rows * 48, "grid")
-            y += rows * 48 + GAP
             continue
         h = item_height(k, width)
         if h is None:
@@ -730,7 +752,7 @@ def dialog_inside(o, w, h):
         parts(a)
     # Actions in rows, then the foot: the way back on the left, the main action on the right.
     minors = p["actions"]
-    foot_h = 150 if (p["backs"] or p["primary"]) else 0
+    foot_h = 144 if (p["backs"] or p["primary"]) else 0
     backs_w = sum(button_width(label_of(b), 240) + GAP for b in p["backs"])
     prim_w = sum(max(340, button_width(label_of(b), 340, 36)) + GAP for b in p["primary"])
     in_foot = []
@@ -742,7 +764,7 @@ def dialog_inside(o, w, h):
         mh = measure_rows(minors, inner)
         top_of_minors = y
         y += mh + GAP
-        row_with_groups(minors, inner, 130, pad, top_of_minors + mh)
+        row_with_groups(minors, inner, 124, pad, top_of_minors + mh)
     if foot_h:
         if h is not None:
             y = max(y, h - pad - foot_h)
@@ -779,7 +801,7 @@ def dialog_inside(o, w, h):
 
 def measure_rows(items, width):
     import copy
-    return row_with_groups(copy.deepcopy(items), width, 130, 0, 0)
+    return row_with_groups(copy.deepcopy(items), width, 124, 0, 0)
 
 
 def dialog(o, where="c", dy=0):
@@ -952,13 +974,14 @@ def hud_inside(o, w, h, stack=False):
             parts(k)
         return
     if all(is_text(k) for k in ks) or all(not kids(k) for k in ks):
-        weights = [max(1, len(label_of(k))) if is_text(k) else 3 for k in ks]
-        if not any(is_text(k) for k in ks):
-            weights = [1] * len(ks)
-        total = sum(weights)
+        # Side by side: an icon square, the texts sharing the rest by their length.
+        texts = [k for k in ks if is_text(k)]
+        icon_w = h if texts else w / len(ks)
+        rest = w - icon_w * (len(ks) - len(texts))
+        total = sum(max(1, len(label_of(k))) for k in texts)
         x = 0
-        for k, wt in zip(ks, weights):
-            kw = w * wt / total
+        for k in ks:
+            kw = rest * max(1, len(label_of(k))) / total if is_text(k) else icon_w
             at(k, x, 0, kw, h)
             parts(k)
             x += kw

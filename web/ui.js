@@ -173,11 +173,19 @@ export class Ui {
     if (inCard) el.classList.add("in-card");
     if (inScreen) el.classList.add("in-screen");
     if (item.kind === "text") {
-      if (/^(coins?|gems?)$/i.test(n) || /(coins|gems)text$/i.test(n) && (inCard || inScreen)) {
+      // A figure wears what it counts: coins, gems, a time.
+      const counts = /^(coins?|gems?)$/i.test(n) || /(coins|gems)text$/i.test(n) && (inCard || inScreen) ? n
+        : inCard && /^(time|reward|bonus|amount|prize)$/i.test(n) ? n : "";
+      if (counts) {
+        const icon = /gem/i.test(n) ? "gem" : /time/i.test(n) ? "clock" : "coin";
+        // The pill hugs the figure inside the widget's rectangle.
+        const slot = document.createElement("div");
+        slot.className = `figure-slot${inCard ? " in-card" : ""}`;
         const chip = document.createElement("div");
-        chip.className = `figure ${/gem/i.test(n) ? "gems" : "coins"}`;
-        chip.append(Icons.svg(/gem/i.test(n) ? "gem" : "coin"), el);
-        w.outer = chip;
+        chip.className = `figure ${icon}`;
+        chip.append(Icons.svg(icon), el);
+        slot.append(chip);
+        w.outer = slot;
       } else if (/title|header|heading|question/i.test(n) && top) {
         el.classList.add("title");
       }
@@ -204,7 +212,9 @@ export class Ui {
     };
     for (const { el, item, parent, role, held, top } of this.placed) {
       let [x, y, w, h] = boxOf(item);
-      const least = !top ? 0 : (held ? (/-top$/.test(role || "") ? MIN_SIDE : MIN_PEDAL) : isControl(item) ? MIN_TOUCH : 0) / this.k;
+      // Only what takes a touch: a gauge drawn as a slider keeps its size.
+      const touch = held || (isControl(item) && item.clickable !== false);
+      const least = !top || !touch ? 0 : (held ? (/-top$/.test(role || "") ? MIN_SIDE : MIN_PEDAL) : MIN_TOUCH) / this.k;
       const nw = Math.max(w, least), nh = Math.max(h, least), s = Math.max(nw / Math.max(1, w), nh / Math.max(1, h));
       if (s > 1) {
         // The point the widget hangs from (its anchor's, as far across as its growth says) stays.

@@ -169,8 +169,9 @@ void headInto(WebFrame& f, Session& s, StatusBoard& board, const LoopFigures& fi
 
 // A group that draws nothing itself but has a frame (a dialog's holder) is sent before its first
 // shown widget, at that widget's depth, so that the page can draw the dialog's panel behind it.
-void framesInto(WebFrame& f, const GameObject& g, int depth, std::unordered_set<const GameObject*>& sent,
-                const std::unordered_set<const GameObject*>& items) {
+template <class Out>
+void framesOf(const GameObject& g, int depth, std::unordered_set<const GameObject*>& sent,
+              const std::unordered_set<const GameObject*>& items, Out&& out) {
   std::vector<const GameObject*> up;
   for (const GameObject* p = g.parent(); p && !p->get<Canvas>(); p = p->parent()) up.push_back(p);
   for (auto it = up.rbegin(); it != up.rend(); ++it) {
@@ -179,21 +180,27 @@ void framesInto(WebFrame& f, const GameObject& g, int depth, std::unordered_set<
     if (!l || l->frame.empty() || items.count(p) || !sent.insert(p).second) continue;
     json j = {{"kind", "frame"}, {"name", p->name()}, {"path", pathOf(p)}, {"depth", depth}};
     rectInto(j, *p);
-    std::string path = j["path"].get<std::string>();
-    f.ui.emplace_back(std::move(path), dumped(j));
+    out(std::move(j));
   }
 }
 
-void uiInto(WebFrame& f, Engine& e) {
+// The UI as the page receives it: every shown widget, each framed holder before its parts.
+template <class Out>
+void uiEach(Engine& e, Out&& out) {
   const std::vector<ScreenItem> items = screenItems(e);
   std::unordered_set<const GameObject*> shown, sent;
   for (const ScreenItem& it : items) shown.insert(it.object);
   for (const ScreenItem& it : items) {
-    if (it.kind != ScreenItem::Canvas) framesInto(f, *it.object, it.depth, sent, shown);
-    json j = itemJson(it);
+    if (it.kind != ScreenItem::Canvas) framesOf(*it.object, it.depth, sent, shown, out);
+    out(itemJson(it));
+  }
+}
+
+void uiInto(WebFrame& f, Engine& e) {
+  uiEach(e, [&](json&& j) {
     std::string path = j["path"].get<std::string>();
     f.ui.emplace_back(std::move(path), dumped(j));
-  }
+  });
 }
 
 // Rounded so that a pose's change is one the page could see, and the text stays short.
@@ -249,7 +256,7 @@ void appendMove(std::string& out, uint64_t id, const std::array<int32_t, 11>& r,
 
 json uiJson(Engine& e) {
   json ui = json::array();
-  for (const ScreenItem& it : screenItems(e)) ui.push_back(itemJson(it));
+  uiEach(e, [&](json&& j) { ui.push_back(std::move(j)); });
   return ui;
 }
 

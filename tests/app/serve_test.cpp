@@ -554,6 +554,27 @@ TEST(Serve, AWidgetsLayoutIsItsRectangleOnTheReferenceScreen) {
   EXPECT_TRUE(grows["Canvas"].is_null());
 }
 
+// A holder that draws nothing itself but has a frame (a dialog's panel) reaches the page just before
+// its first shown part, with its rectangle and what to draw, so the page can draw the panel behind.
+TEST(Serve, AFramedHolderComesBeforeItsParts) {
+  auto lib = content::ContentLibrary::open(RIDGELINE_FIXTURES "/serve_page");
+  Session s(*lib, SessionOptions{});
+  s.launch();
+  s.frames(1);
+  const json ui = uiJson(s.engine());
+  size_t note = ui.size(), says = ui.size();
+  for (size_t i = 0; i < ui.size(); ++i) {
+    if (ui[i]["path"] == "Canvas/Note") note = i;
+    if (ui[i]["path"] == "Canvas/Note/Says") says = i;
+  }
+  ASSERT_LT(says, ui.size());
+  ASSERT_EQ(note + 1, says) << ui.dump();
+  EXPECT_EQ(ui[note]["kind"], "frame");
+  EXPECT_EQ(ui[note]["frame"], "card");
+  EXPECT_EQ(ui[note]["depth"], ui[says]["depth"]);
+  EXPECT_EQ(ui[note]["rect"], json({660, 390, 600, 300}));
+}
+
 // A sound started reaches each page once, with the next frame it is sent; a page that comes later
 // does not hear it again.
 TEST(Serve, ASoundReachesAPageOnce) {

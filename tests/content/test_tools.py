@@ -133,3 +133,103 @@ class Layout(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+def rect_of(o):
+    for c in o.get("components", []):
+        if c["class"] == "RectLayout":
+            return c
+    return None
+
+
+def box_on_screen(o, path_objs):
+    """The top-left box of `o` on the 1920 x 1080 screen, its holders' rectangles applied in turn."""
+    x, y, w, h = 0.0, 0.0, 1920.0, 1080.0
+    for p in path_objs + [o]:
+        r = rect_of(p)
+        if r is None:
+            continue
+        (ax0, ay0, _), (ax1, ay1, _) = r["anchorMin"], r["anchorMax"]
+        px, py, _ = r["pivot"]
+        sw, sh = (ax1 - ax0) * w + r["size"][0], (ay1 - ay0) * h + r["size"][1]
+        # The anchors' point measured from the bottom, as the engine does; y turned to top-down.
+        cx = x + w * (ax0 + (ax1 - ax0) * px) + r["offset"][0] - sw * px
+        bottom = (y + h) - (h * (ay0 + (ay1 - ay0) * py) + r["offset"][1]) + sh * py - sh
+        x, y, w, h = cx, bottom, sw, sh
+    return x, y, w, h
+
+
+class InterfaceLayout(unittest.TestCase):
+    """The layout pass puts each part of a screen or dialog where a player looks for it, keeps what a
+    module placed by hand, and refuses what cannot fit."""
+
+    def setUp(self):
+        from tools import ui_layout
+        from tools.build import comp, place
+        self.ui = ui_layout
+
+        def button(name, label):
+            return obj(name, [comp("Image"), comp("Button"), comp("Text", text=label)])
+
+        def text(name, s):
+            return obj(name, [comp("Text", text=s)])
+
+        self.button, self.text, self.comp, self.place = button, text, comp, place
+
+    def screen(self):
+        b, t = self.button, self.text
+        return obj("Canvas", [self.comp("Canvas")], [obj("Shop", [self.comp("Image")], [
+            t("Title", "SHOP"), t("Coins", "0"), t("Blurb", "Pick a ride"),
+            b("Prev", "<"), b("Next", ">"), b("Back", "BACK"), b("Buy", "BUY"), b("Paint", "PAINT"),
+            self.place(b("Help", "?"), "tr", (100, 100), (0, 200)),
+        ])])
+
+    def test_each_part_of_a_screen_goes_where_a_player_looks_for_it(self):
+        canvas = self.ui.screens(self.screen())
+        shop = find([canvas], "Canvas/Shop")
+        self.assertEqual(rect_of(shop)["frame"], "screen")
+
+        def box(name):
+            return box_on_screen(find([canvas], f"Canvas/Shop/{name}"), [shop])
+
+        cases = [  # name, a test of its box (x, y, w, h) on the 1920 x 1080 screen
+            ("Title", lambda x, y, w, h: x < 100 and y < 100),
+            ("Coins", lambda x, y, w, h: x + w > 1800 and y < 100),
+            ("Prev", lambda x, y, w, h: x < 100 and 400 < y < 600),
+            ("Next", lambda x, y, w, h: x + w > 1800 and 400 < y < 600),
+            ("Back", lambda x, y, w, h: x < 100 and y + h > 1000),
+            ("Buy", lambda x, y, w, h: x + w > 1800 and y + h > 1000 and w >= 400),
+            ("Paint", lambda x, y, w, h: 400 < x < 1500 and y + h > 1000),
+            ("Blurb", lambda x, y, w, h: x < 300 and 100 < y < 400),
+            ("Help", lambda x, y, w, h: (round(w), round(h)) == (100, 100)),  # placed by hand: kept
+        ]
+        for name, ok in cases:
+            with self.subTest(name):
+                self.assertTrue(ok(*box(name)), f"{name} at {box(name)}")
+        self.assertEqual(self.ui.unplaced([canvas]), [])
+
+    def test_a_dialog_is_a_centred_card_its_main_action_in_its_foot(self):
+        b, t = self.button, self.text
+        canvas = self.ui.dialogs(obj("Panels", [self.comp("Canvas")], [
+            obj("Win", [], [t("Title", "WELL RIDDEN"), b("Home", "HOME"), b("Next", "NEXT")], active=False)]))
+        win = find([canvas], "Panels/Win")
+        r = rect_of(win)
+        self.assertEqual((r["frame"], r["anchorMin"], r["offset"]), ("card", [0.5, 0.5, 0], [0, 0, 0]))
+        home, nxt = (box_on_screen(find([canvas], f"Panels/Win/{n}"), [win]) for n in ("Home", "Next"))
+        self.assertAlmostEqual(home[1], nxt[1])  # one foot
+        self.assertLess(home[0], nxt[0])  # the way back on the left, the main action on the right
+
+    def test_what_cannot_fit_is_refused_naming_it(self):
+        lines = [self.text(f"Line{i}", "x" * 200) for i in range(12)]
+        with self.assertRaisesRegex(GeneratorError, "dialog 'Rules'"):
+            self.ui.dialogs(obj("Panels", [self.comp("Canvas")], [obj("Rules", [], lines + [self.button("Ok", "OK")])]))
+
+    def test_every_widget_of_the_content_has_a_place(self):
+        # The hand-written files too: the generator checks only the files it writes.
+        import glob
+        import json
+        for path in sorted(glob.glob(os.path.join(ROOT, "content", "scenes", "*.json"))):
+            with open(path) as f:
+                doc = json.loads("\n".join(l for l in f if not l.lstrip().startswith("//")))
+            with self.subTest(os.path.basename(path)):
+                self.assertEqual(self.ui.unplaced(doc.get("objects", [])), [])
