@@ -352,10 +352,11 @@ def lines_of(items):
         return [run] if groups >= 2 or words >= 2 else [[r] for r in run]
 
     for k in items:
-        # A run is of one kind: words, or pictures and star rows.
-        kind = "group" if kids(k) and (is_card(k) or is_stars(k)) else \
+        # A run holds star rows, or cards and the short words between them (YOU VS RIVAL), or words.
+        kind = "stars" if kids(k) and is_stars(k) else "card" if kids(k) and is_card(k) else \
             "word" if is_text(k) and len(label_of(k)) <= 6 else None
-        if run and kind != ("group" if kids(run[0]) else "word"):
+        kinds = {"stars" if kids(r) and is_stars(r) else "card" if kids(r) else "word" for r in run}
+        if run and (kind is None or ("stars" in kinds) != (kind == "stars")):
             out += end_run()
             run = []
         if kind:
@@ -885,7 +886,8 @@ def hud(canvas):
             continue
         zones.setdefault(hud_zone(o), []).append(o)
     # The top left row (pause, settings...) is pinned by the module; lives and health go under it.
-    y = SAFE_Y + 130
+    # Under the top left row, clear of its buttons when a phone grows them.
+    y = SAFE_Y + 168
     for o in zones.get("tl2", []):
         w, h = hud_size(o, 360, 80)
         pin(o, "tl", w, h, SAFE_X, y)
@@ -935,9 +937,10 @@ def hud(canvas):
             continue
         pin(o, "c", w, h, 0, dy)
         hud_inside(o, w, h, stack=bool(re.search(r"big|small|count", n, re.I)))
+    # The speed over the road, clear of the pedals (which grow on a phone).
     for o in zones.get("bc", []):
-        pin(o, "bc", 320, 110, 0, -(SAFE_Y + 20))
-        hud_inside(o, 320, 110)
+        pin(o, "bc", 320, 100, 0, -(SAFE_Y + 250))
+        hud_inside(o, 320, 100)
     for o in zones.get("dialog", []):
         dialog(o)
     return canvas

@@ -14,6 +14,18 @@ const PRIMARY = /^(play|next|ok|select|resume|continue|start|retry|restart|go|ye
 const isHeld = (i) => i.kind === "hold" || (i.kind === "button" && i.held);
 const isControl = (i) => i.kind === "button" || i.kind === "toggle" || i.kind === "slider" || i.kind === "input";
 
+// The icon a reading of the HUD wears, by its name (and its holder's), when it shows a figure.
+function hudIcon(item) {
+  const n = item.name, holder = item.path.split("/").slice(-2, -1)[0] || "";
+  if (/badge/i.test(holder)) return "flag";
+  if (/^speed$/i.test(n)) return "speed";
+  if (/^(timer|time|clock)$|countdown/i.test(n)) return "clock";
+  if (/score/i.test(n)) return "trophy";
+  if (/distance/i.test(n)) return "flag";
+  if (/near/i.test(n)) return "star";
+  return "";
+}
+
 // Where an item of the HUD goes, by its name (and its group's), never shown.
 function zoneOf(item, group) {
   const n = `${item.name} ${group || ""}`, l = item.label || "";
@@ -109,8 +121,9 @@ export class Ui {
       const el = w.outer || w.el;
       if (item.frame === "card") {
         cards++;
-        // What lies behind a dialog is dimmed and takes no clicks.
-        if (!inCard) {
+        // What lies behind a dialog is dimmed and takes no clicks; a popup of a menu screen (a tyre
+        // picker, a line-up) leaves the screen's way back in reach.
+        if (!inCard && !inScreen) {
           const dim = document.createElement("div");
           dim.className = "backdrop";
           (holder && holder.item.rect ? holder.w.kids : stage).append(dim);
@@ -143,7 +156,7 @@ export class Ui {
       }
     }
     this.hasDialog = cards > 0;
-    if (cards) this.behindDialogs();
+    this.behindDialogs();
     this.place();
   }
 
@@ -158,9 +171,11 @@ export class Ui {
       if (dim && dim.classList.contains("backdrop")) holder.append(dim);
       holder.append(c);
     }
+    const modal = cards.filter((c) => !c.parentElement.closest(".frame-screen"));
+    if (!modal.length) return;
     for (const el of this.stage.querySelectorAll("[data-path]")) {
       const inside = el.closest(".frame-card");
-      const holds = cards.some((c) => el.contains(c));
+      const holds = modal.some((c) => el.contains(c));
       if (!inside && !holds) el.inert = true;
     }
   }
@@ -176,11 +191,13 @@ export class Ui {
       // A figure wears what it counts: coins, gems, a time.
       const counts = /^(coins?|gems?)$/i.test(n) || /(coins|gems)text$/i.test(n) && (inCard || inScreen) ? n
         : inCard && /^(time|reward|bonus|amount|prize)$/i.test(n) ? n : "";
-      if (counts) {
-        const icon = /gem/i.test(n) ? "gem" : /time/i.test(n) ? "clock" : "coin";
+      // A reading of the ride's HUD wears what it reads: a clock, the speed, the score, the level.
+      const reads = !inCard && !inScreen && hudIcon(item);
+      if (counts || reads) {
+        const icon = reads || (/gem/i.test(n) ? "gem" : /time/i.test(n) ? "clock" : "coin");
         // The pill hugs the figure inside the widget's rectangle.
         const slot = document.createElement("div");
-        slot.className = `figure-slot${inCard ? " in-card" : ""}`;
+        slot.className = `figure-slot${inCard ? " in-card" : ""}${reads ? " reading" : ""}`;
         const chip = document.createElement("div");
         chip.className = `figure ${icon}`;
         chip.append(Icons.svg(icon), el);
@@ -278,7 +295,9 @@ export class Ui {
           const shown = /^ii$/i.test(text) ? "" : text;
           if (label.textContent !== shown) label.textContent = shown;
           el.classList.toggle("icon-only", !shown);
-          if (!shown && icon) el.setAttribute("aria-label", icon.dataset.icon);
+          // The label a look may hide (an icon button of the HUD) stays the button's name.
+          if (shown) el.setAttribute("aria-label", shown);
+          else if (icon) el.setAttribute("aria-label", icon.dataset.icon);
           const off = it.kind === "button" && !it.clickable;
           el.disabled = off;
           el.classList.toggle("locked", off);
