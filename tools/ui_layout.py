@@ -178,7 +178,7 @@ def is_tiles(o):
         return True
     buttons = [k for k in kids(o) if is_button(k)]
     numbered = [k for k in buttons if re.fullmatch(r"\d+", label_of(k) or "") or k.get("template")]
-    return len(numbered) >= 4 or (len(buttons) >= 6 and all(not label_of(b) for b in buttons))
+    return len(numbered) >= 4 or (len(buttons) >= 6 and all(re.fullmatch(r"\d*", label_of(b) or "") for b in buttons))
 
 
 def is_stars(o):
@@ -479,7 +479,7 @@ def sort_parts(o):
         elif is_text(k) and texts == 0 and (re.search(r"title|header|question", name, re.I) or not p["body"]):
             p["title"].append(k)
             texts += 1
-        elif is_row_of_buttons(k) and active(k):
+        elif is_row_of_buttons(k) and active(k) and not is_tiles(k):
             p["actions"].append(k)
         else:
             if is_text(k):
@@ -541,11 +541,37 @@ def screen(o):
     """A whole screen: fills the canvas, parts pinned to its corners and edges so that a wider
     screen moves them apart."""
     fill(o, frame="screen")
+    screen_parts(o)
+
+
+def screen_parts(o):
     p = sort_parts(o)
+    plain = [k for k in p["body"] if not (classes(k) & UI) and len(kids(k)) >= 3]
+    if plain and len(p["body"]) == 1 and not any(p[x] for x in ("title", "backs", "primary", "actions", "arrows")):
+        # A screen whose parts are all held by one group (the controller's object): the group's
+        # parts are the screen's.
+        fill(plain[0])
+        screen_parts(plain[0])
+        for q in p["popups"]:
+            w, h = dialog_size(q)
+            pin(q, "c", w, h, frame="card")
+            dialog_inside(q, w, h)
+        return
     title_h, foot_h = 120, 170
     for t in p["title"]:
         pin(t, "tl", 1000, title_h, SAFE_X, SAFE_Y)
+    # A screen with nothing to do but close it (a profile, a calendar) closes from its top right
+    # corner, so that what it shows has the whole height.
+    corner = bool(p["backs"]) and not p["primary"] and not p["actions"] and \
+        all(re.match(r"close|x|done|ok", label_of(b).strip(), re.I) for b in p["backs"])
     fx = SAFE_X
+    if corner:
+        for b in p["backs"]:
+            w = button_width(label_of(b), 220)
+            pin(b, "tr", w, 120, -fx, SAFE_Y)
+            parts(b)
+            fx += w + GAP
+        p["backs"] = []
     for f in p["figures"]:
         pin(f, "tr", 250, 96, -fx, SAFE_Y + 12)
         fx += 250 + 16
@@ -667,7 +693,7 @@ def flatten(items):
     out = []
     for k in items:
         if kids(k) and not (classes(k) & UI) and not is_tiles(k) and not is_card(k) and not is_pair(k) \
-                and not is_row_of_buttons(k) and not is_popup(k) and len(kids(k)) > 2:
+                and not is_row_of_buttons(k) and not is_popup(k) and len(kids(k)) >= 2:
             fill(k)
             out += flatten(kids(k))
         else:
@@ -676,21 +702,29 @@ def flatten(items):
 
 
 def columns(items, width, left, top, counts=(2, 3)):
-    """The items in columns side by side, in order, as even in height as they go."""
+    """The items in columns side by side, as even in height as they go: in reading order when that
+    is as good, else the tallest first into the shortest column (each column still in order)."""
+    import copy
     best = None
     for n in counts:
         cw = (width - GAP * 2 * (n - 1)) / n
-        import copy
         heights = [column(copy.deepcopy([k]), cw) for k in items]
-        # Split in order into n runs, the tallest run as short as it can be.
-        runs = split_runs(heights, n)
-        tallest = max(sum(heights[i] for i in r) + GAP * (len(r) - 1) for r in runs)
-        if best is None or tallest < best[0]:
-            best = (tallest, n, cw, runs)
+        for runs in (split_runs(heights, n), pack_runs(heights, n)):
+            tallest = max(sum(heights[i] for i in r) + GAP * (len(r) - 1) for r in runs if r)
+            if best is None or tallest < best[0] - 1:
+                best = (tallest, n, cw, runs)
     tallest, n, cw, runs = best
     for c, r in enumerate(runs):
-        column([items[i] for i in r], cw, left + c * (cw + 2 * GAP), top, pin_to="tl")
+        if r:
+            column([items[i] for i in r], cw, left + c * (cw + 2 * GAP), top, pin_to="tl")
     return tallest
+
+
+def pack_runs(heights, n):
+    runs = [[] for _ in range(n)]
+    for i in sorted(range(len(heights)), key=lambda i: -heights[i]):
+        min(runs, key=lambda r: sum(heights[j] + GAP for j in r)).append(i)
+    return [sorted(r) for r in runs]
 
 
 def split_runs(heights, n):

@@ -121,9 +121,9 @@ export class Ui {
       const el = w.outer || w.el;
       if (item.frame === "card") {
         cards++;
-        // What lies behind a dialog is dimmed and takes no clicks; a popup of a menu screen (a tyre
-        // picker, a line-up) leaves the screen's way back in reach.
-        if (!inCard && !inScreen) {
+        // What lies behind a dialog is dimmed and takes no clicks (a popup of a menu screen, a tyre
+        // picker or a line-up, leaves the screen's way back in reach).
+        if (!inCard) {
           const dim = document.createElement("div");
           dim.className = "backdrop";
           (holder && holder.item.rect ? holder.w.kids : stage).append(dim);
@@ -156,6 +156,10 @@ export class Ui {
       }
     }
     this.hasDialog = cards > 0;
+    // Two whole screens up at once (a calendar opened over the main menu): the later one is drawn
+    // over the other, which is hidden rather than seen through it.
+    const screens = [...stage.children].filter((e) => e.classList.contains("frame-screen"));
+    for (const s of screens.slice(0, -1)) { s.classList.add("under"); s.inert = true; }
     this.behindDialogs();
     this.place();
   }
@@ -165,18 +169,19 @@ export class Ui {
   // screen readers until it closes.
   behindDialogs() {
     const cards = [...this.stage.querySelectorAll(".frame-card")].filter((c) => !c.parentElement.closest(".frame-card"));
+    if (!cards.length) return;
+    const reach = new Set();
     for (const c of cards) {
       const dim = c.previousElementSibling;
       const holder = c.parentElement;
       if (dim && dim.classList.contains("backdrop")) holder.append(dim);
       holder.append(c);
+      if (holder.closest(".frame-screen"))
+        for (const b of [...holder.children].filter((e) => e.classList.contains("back"))) { holder.append(b); reach.add(b); }
     }
-    const modal = cards.filter((c) => !c.parentElement.closest(".frame-screen"));
-    if (!modal.length) return;
     for (const el of this.stage.querySelectorAll("[data-path]")) {
-      const inside = el.closest(".frame-card");
-      const holds = modal.some((c) => el.contains(c));
-      if (!inside && !holds) el.inert = true;
+      if (el.closest(".frame-card") || reach.has(el) || [...reach].some((b) => b.contains(el))) continue;
+      if (!cards.some((c) => el.contains(c))) el.inert = true;
     }
   }
 

@@ -9,7 +9,6 @@ import os
 
 from ..build import asset, bind, child, comp, find, index_of, obj, set_active
 from ..tables.race import FEE_PANELS, TIERS
-from .. import ui_layout
 from .menu_widgets import CANVAS, button, op, panel, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -186,8 +185,7 @@ def profiles():
             button("Save", "SAVE", [bind(keeper, "UserProfileController.SaveButtonPressed")]),
         ]),
     ])
-    # The first-time racer card and the user's own card take turns on the profile screen.
-    return [ui_layout.page(racer_profile), ui_layout.page(user_profile)]
+    return [racer_profile, user_profile]
 
 
 def user_profile_controller():
