@@ -47,7 +47,18 @@ def classes(o):
 
 def draws(o):
     """Whether the object draws something or holds what does."""
-    return bool(classes(o) & UI) or any(draws(k) for k in o.get("children", []))
+    return bool(classes(o) & UI) or id(o) in _FLOWS or any(draws(k) for k in o.get("children", []))
+
+
+def flow(o):
+    """Marks an empty holder the game fills while it runs (a calendar's days): the page flows what
+    it gets in rows, in a panel the layout gives room."""
+    _FLOWS.add(id(o))
+    return o
+
+
+_FLOWS = set()
+FLOW_HEIGHT = 520
 
 
 def has_rect(o):
@@ -162,8 +173,9 @@ def text_height(s, width, size=34):
     return max(64, lines * size * 1.25 + 16)
 
 
-def button_width(label, least=220, size=30):
-    return max(least, len(label) * size * 0.72 + 80)
+def button_width(label, least=220, size=34):
+    """Wide enough for its label on one line beside its icon."""
+    return max(least, len(label) * size * 0.74 + 120)
 
 
 def tile_grid(n, width, tile=144):
@@ -354,7 +366,7 @@ def lines_of(items):
     for k in items:
         # A run holds star rows, or cards and the short words between them (YOU VS RIVAL), or words.
         kind = "stars" if kids(k) and is_stars(k) else "card" if kids(k) and is_card(k) else \
-            "word" if is_text(k) and len(label_of(k)) <= 6 else None
+            "word" if is_text(k) and 0 < len(label_of(k)) <= 6 else None
         kinds = {"stars" if kids(r) and is_stars(r) else "card" if kids(r) else "word" for r in run}
         if run and (kind is None or ("stars" in kinds) != (kind == "stars")):
             out += end_run()
@@ -413,6 +425,10 @@ def column(items, width, x=0, y=0, pin_to=None):
             y += lh + GAP
             continue
         k = line[0]
+        if id(k) in _FLOWS:
+            put(k, x, y, width, FLOW_HEIGHT, "grid")
+            y += FLOW_HEIGHT + GAP
+            continue
         if is_list(k):
             ks = kids(k)
             cols = 3

@@ -372,9 +372,14 @@ void SnapshotBuilder::buildWorld(Engine& e, WebFrame& f) {
   }
   f.head["env"] = std::move(env);
   if (playerRoot) {
-    f.head["player"] = Impl::idOf(*playerRoot);
-    // Speed for the engine's note and the wheels: the body's, or none.
-    if (auto* rb = playerRoot->get<Rigidbody>())
+    // The player is the body the tag is on or under (the race tags its car below a root that
+    // draws nothing and does not move): its id finds the drawn model, its speed drives the
+    // engine's note and the wheels.
+    const GameObject* body = tagged;
+    while (body && !body->get<Rigidbody>()) body = body->parent();
+    if (!body) body = playerRoot;
+    f.head["player"] = Impl::idOf(*body);
+    if (auto* rb = body->get<Rigidbody>())
       f.head["speed"] = std::round(double(glm::length(rb->velocity)) * 10) / 10;
   }
 

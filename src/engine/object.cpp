@@ -44,6 +44,9 @@ GameObject::~GameObject() {
       top->children_.clear();
     }
   }
+  // One by one, first to last: a vector's own clear frees them in an order the standard leaves open
+  // (libc++ goes backwards), and the order they go in decides which handles come next.
+  for (auto& c : components_) c.reset();
   components_.clear();
 }
 

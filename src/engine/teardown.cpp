@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/engine_internal.h"
@@ -127,13 +128,15 @@ void Engine::destroyComponentNow(Component* c) {
 // Takes the torn-down objects out of their parents' lists, one pass per list however many go.
 void Engine::detachDoomed(std::vector<GameObject*>& doomed) {
   if (doomed.empty()) return;
+  // The lists in the order their first object was doomed, never by address: the order objects are
+  // freed in decides which handles the next objects get, and addresses differ between builds.
   std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
+  std::unordered_set<const void*> listed;
   for (GameObject* g : doomed) {
     g->detaching_ = true;
-    owners.push_back(g->parent_ ? &g->parent_->children_ : &roots_[size_t(g->realm_)]);
+    auto* owner = g->parent_ ? &g->parent_->children_ : &roots_[size_t(g->realm_)];
+    if (listed.insert(owner).second) owners.push_back(owner);
   }
-  std::sort(owners.begin(), owners.end());
-  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
   std::vector<std::unique_ptr<GameObject>> freed;
   for (auto* v : owners) {
     size_t keep = 0;
@@ -146,7 +149,9 @@ void Engine::detachDoomed(std::vector<GameObject*>& doomed) {
     v->resize(keep);
   }
   doomed.clear();
-  // `freed` goes here: every list has let go of its objects before any of them is freed.
+  // Every list has let go of its objects before any of them is freed; freed first to last (see
+  // ~GameObject for why not by the vector's own destructor).
+  for (auto& g : freed) g.reset();
 }
 
 void Engine::runDueDestroys() {

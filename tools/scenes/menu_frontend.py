@@ -12,6 +12,7 @@
 """
 import json
 
+from .. import ui_layout
 from ..build import add_components, asset, bind, comp, find, generated, obj, set_active
 from .menu_widgets import button, panel, text
 
@@ -80,7 +81,8 @@ def calendar():
     ], [
         # The day entries are data only: they never show.
         obj("Rewards", children=rewards, active=False),
-        obj("Grid"),
+        # The calendar puts a copy of each day's template here when it opens.
+        ui_layout.flow(obj("Grid")),
         popup,
     ])
 
