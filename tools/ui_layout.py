@@ -948,6 +948,11 @@ def hud(canvas):
         pin(o, "tr", 260, 84, -SAFE_X, y)
         hud_inside(o, 260, 84)
         y += 84 + 12
+    # The speed under the balances: the bottom centre is the pedals' on a phone.
+    for o in zones.get("bc", []):
+        pin(o, "tr", 300, 84, -SAFE_X, y)
+        hud_inside(o, 300, 84)
+        y += 84 + 12
     for o in zones.get("tr2", []):
         pin(o, "tr", 200, 110, -SAFE_X, y)
         parts(o)
@@ -987,10 +992,6 @@ def hud(canvas):
             continue
         pin(o, "c", w, h, 0, dy)
         hud_inside(o, w, h, stack=bool(re.search(r"big|small|count", n, re.I)))
-    # The speed over the road, clear of the pedals (which grow on a phone).
-    for o in zones.get("bc", []):
-        pin(o, "bc", 320, 100, 0, -(SAFE_Y + 250))
-        hud_inside(o, 320, 100)
     for o in zones.get("dialog", []):
         dialog(o)
     return canvas

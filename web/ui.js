@@ -325,7 +325,10 @@ export class Ui {
       case "panel": {
         el = document.createElement("div");
         el.className = "img";
-        const iconName = Icons.forSprite(item.sprite) || Icons.forWidget("", item.name);
+        // A gauge that fills (the nitro left) is drawn as a bar, not as its sprite's icon.
+        const gauge = item.fill !== undefined && /gauge|bar|meter/i.test(`${item.sprite || ""} ${item.name}`) &&
+          !/^(power|damage|range|grip)$/i.test(item.name) && !hasKids;
+        const iconName = gauge ? "" : Icons.forSprite(item.sprite) || Icons.forWidget("", item.name);
         const star = iconName === "star";
         let icon = iconName ? Icons.svg(iconName) : null;
         if (icon) el.append(icon);
