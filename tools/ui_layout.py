@@ -948,7 +948,9 @@ def hud(canvas):
         pin(o, "tr", 260, 84, -SAFE_X, y)
         hud_inside(o, 260, 84)
         y += 84 + 12
-    # The speed under the balances: the bottom centre is the pedals' on a phone.
+    # The speed under the balances (the two of them, whichever canvas holds them): the bottom
+    # centre is the pedals' on a phone.
+    y = max(y, SAFE_Y + 2 * (84 + 12))
     for o in zones.get("bc", []):
         pin(o, "tr", 300, 84, -SAFE_X, y)
         hud_inside(o, 300, 84)
