@@ -277,10 +277,12 @@ def showroom():
                             active=i == 0))
     planes = [obj(f"{name}Model", [comp("MeshRenderer", materials=[asset(hull)])], active=False)
               for (name, hull, _) in PLANES]
+    # The floor is the turntable the garage's vehicle stands on, 4 m in front of the camera's spot:
+    # centred under the vehicle, its wheels on it; the planes 2 m further and higher up.
     return obj("Showroom", [comp("MeshRenderer", materials=[asset("ShowroomFloor")])], [
-        obj("Vehicles", children=vehicles, position=[0, 0.5, 4]),
-        obj("Planes", children=planes, position=[0, 1.5, 6]),
-    ])
+        obj("Vehicles", children=vehicles, position=[0, 0.1, 0]),
+        obj("Planes", children=planes, position=[0, 1.5, 2]),
+    ], position=[0, 0, 4])
 
 
 # ---------------------------------------------------------------------------------------------------
