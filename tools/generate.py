@@ -1,6 +1,6 @@
 """Every generated file of the content, from every scene module, in one list, with the interface laid
 out over all of it once every module has added its widgets."""
-from . import ui_layout
+from . import ui_hud, ui_layout, ui_parts
 from .build import GeneratorError
 from .scenes import flying, gameplay, highway, menu
 
@@ -11,8 +11,8 @@ MENU_DIALOGS = {"SettingsPanel", "ExitPanel", "VideoOffer", "NoVideo", "NotEnoug
 # How each canvas is laid out, by its name.
 CANVASES = {
     "MenuCanvas": lambda c: ui_layout.screens(c, MENU_DIALOGS),
-    "HUD": ui_layout.hud, "VehicleCanvas": ui_layout.hud, "RaceControls": ui_layout.hud,
-    "Cockpit": ui_layout.hud, "FlightControls": ui_layout.hud,
+    "HUD": ui_hud.hud, "VehicleCanvas": ui_hud.hud, "RaceControls": ui_hud.hud,
+    "Cockpit": ui_hud.hud, "FlightControls": ui_hud.hud,
     "Panels": ui_layout.dialogs, "Dialogs": ui_layout.dialogs, "IntroCanvas": ui_layout.dialogs,
     "Results": ui_layout.dialogs,
 }
@@ -20,7 +20,7 @@ CANVASES = {
 
 def canvases(objects):
     for o in objects:
-        if "Canvas" in ui_layout.classes(o):
+        if "Canvas" in ui_parts.classes(o):
             yield o
         else:
             yield from canvases(o.get("children", []))
@@ -37,7 +37,7 @@ def lay_out(output):
             CANVASES[c["name"]](c)
         except GeneratorError as e:
             raise GeneratorError(f"{output.rel}: canvas {c['name']!r}: {e}") from None
-    missing = ui_layout.unplaced(roots)
+    missing = ui_parts.unplaced(roots)
     if missing:
         raise GeneratorError(f"{output.rel}: no place on screen for {', '.join(missing[:8])}"
                              + (f" and {len(missing) - 8} more" if len(missing) > 8 else ""))

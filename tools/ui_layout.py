@@ -2,7 +2,7 @@
 
 A scene module builds its canvases as object trees and hands each to one of three passes:
 `screens(canvas, dialogs)` (a menu: every child a whole screen, except the named dialogs),
-`dialogs(canvas)` (every child a dialog) and `hud(canvas)` (a ride's heads-up display). A pass gives
+`dialogs(canvas)` (every child a dialog) and `ui_hud.hud(canvas)` (a ride's heads-up display). A pass gives
 every object that draws something, or holds what does, a RectLayout on the 1920 x 1080 reference
 screen, and keeps the rectangles a module placed by hand (`build.place`).
 
@@ -21,227 +21,13 @@ children come and go while the game runs and are flowed in rows by the page.
 import math
 import re
 
-from .build import REF_H, REF_W, SAFE_X, SAFE_Y, GeneratorError, comp
-
-UI = {"Text", "Image", "Button", "Slider", "Toggle", "InputField", "Scrollbar", "ScrollRect", "VehicleButton"}
-# Template copies that are widgets, and what they are.
-TEMPLATE_KINDS = {"LevelButton": "button"}
-
-PRIMARY = re.compile(r"^(play|next|ok|select|resume|continue|start|retry|go|yes|claim|confirm|quick play|ride|"
-                     r"fly|race|buy|drive|save|watch|find rivals|pick)\b", re.I)
-BACK = re.compile(r"^(back|close|no|cancel|exit|later|never|x|done|home|menu)$", re.I)
-GAP = 20
-
-
-# ---------------------------------------------------------------------------------------------------
-# What an object is
-
-
-def classes(o):
-    cs = {c["class"] for c in o.get("components", [])}
-    kind = TEMPLATE_KINDS.get(o.get("template"))
-    if kind == "button":
-        cs |= {"Button", "Image"}
-    return cs
-
-
-def draws(o):
-    """Whether the object draws something or holds what does."""
-    return bool(classes(o) & UI) or id(o) in _FLOWS or any(draws(k) for k in o.get("children", []))
-
-
-def flow(o):
-    """Marks an empty holder the game fills while it runs (a calendar's days): the page flows what
-    it gets in rows, in a panel the layout gives room."""
-    _FLOWS.add(id(o))
-    return o
-
-
-_FLOWS = set()
-FLOW_HEIGHT = 520
-
-
-def has_rect(o):
-    return "RectLayout" in classes(o)
-
-
-def kids(o):
-    return [k for k in o.get("children", []) if draws(k)]
-
-
-def text_of(o):
-    for c in o.get("components", []):
-        if c["class"] == "Text":
-            return c.get("text", "")
-    return None
-
-
-def label_of(o):
-    """What the object says: its own text, or its Label child's (a menu button), or a copy's override."""
-    t = text_of(o)
-    if t is not None:
-        return t
-    for k in o.get("children", []):
-        if k.get("name") == "Label" and text_of(k) is not None:
-            return text_of(k)
-    for ov in o.get("overrides", []):
-        if ov.get("path") == "Label" and "text" in ov:
-            return ov["text"]
-    return ""
-
-
-def is_button(o):
-    return "Button" in classes(o)
-
-
-def is_control(o):
-    return bool(classes(o) & {"Button", "Slider", "Toggle", "InputField"})
-
-
-def holds_button(o):
-    return any(is_button(k) or holds_button(k) for k in o.get("children", []))
-
-
-def is_text(o):
-    return text_of(o) is not None and not is_button(o) and not kids(o)
-
-
-def active(o):
-    return o.get("active", True)
-
-
-# ---------------------------------------------------------------------------------------------------
-# Rectangles
-
-
-def rect(o, anchor_min, anchor_max, pivot, size, offset, frame=""):
-    """Adds the RectLayout (the one given, not a second: a hand-placed object keeps its own)."""
-    if has_rect(o):
-        return
-    c = comp("RectLayout", anchorMin=[*anchor_min, 0], anchorMax=[*anchor_max, 0], pivot=[*pivot, 0],
-             size=[round(size[0], 1), round(size[1], 1), 0], offset=[round(offset[0], 1), round(offset[1], 1), 0])
-    if frame:
-        c["frame"] = frame
-    o.setdefault("components", []).append(c)
-    _AUTO.add(id(c))
-
-
-# The rectangles this pass added (not the hand-placed ones), so that a trial layout can be taken back.
-_AUTO = set()
-
-
-def take_back(o):
-    o["components"] = [c for c in o.get("components", []) if id(c) not in _AUTO]
-    if not o["components"]:
-        del o["components"]
-    for k in o.get("children", []):
-        take_back(k)
-
-
-def fill(o, frame=""):
-    rect(o, (0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0), frame)
-
-
-def at(o, x, y, w, h, frame=""):
-    """At (x, y) from the parent's top left corner (y down), w x h."""
-    rect(o, (0, 1), (0, 1), (0, 1), (w, h), (x, -y), frame)
-
-
-_POINTS = {"tl": (0, 1), "tc": (0.5, 1), "tr": (1, 1), "cl": (0, 0.5), "c": (0.5, 0.5), "cr": (1, 0.5),
-           "bl": (0, 0), "bc": (0.5, 0), "br": (1, 0)}
-
-
-def pin(o, where, w, h, dx=0, dy=0, frame=""):
-    """Pinned to a point of the parent ("tl" ... "br"), moved (dx right, dy down) from there."""
-    ax, ay = _POINTS[where]
-    rect(o, (ax, ay), (ax, ay), (ax, ay), (w, h), (dx, -dy), frame)
-
-
-def pinned_box(where, w, h, dx, dy, pw, ph):
-    """The box (x, y from the top left, w, h) `pin` gives on a parent of pw x ph."""
-    ax, ay = _POINTS[where]
-    return ax * pw + dx - ax * w, (1 - ay) * ph + dy - (1 - ay) * h, w, h
-
-
-# ---------------------------------------------------------------------------------------------------
-# Sizes of what a part holds
-
-
-def text_height(s, width, size=34):
-    per_line = max(1, int(width / (size * 0.62)))
-    lines = max(1, math.ceil(len(s or " ") / per_line))
-    return max(64, lines * size * 1.25 + 16)
-
-
-def button_width(label, least=220, size=34):
-    """Wide enough for its label on one line beside its icon."""
-    return max(least, len(label) * size * 0.74 + 120)
-
-
-def tile_grid(n, width, tile=144):
-    cols = max(1, min(n, int((width + 18) // (tile + 18))))
-    rows = math.ceil(n / cols)
-    return cols, rows, cols * tile + (cols - 1) * 18, rows * tile + (rows - 1) * 18
-
-
-def is_tiles(o):
-    pictures = [k for k in kids(o) if not kids(k) and not is_text(k) and not is_control(k)]
-    if len(pictures) >= 4 and len(pictures) == len(kids(o)):
-        return True
-    buttons = [k for k in kids(o) if is_button(k)]
-    numbered = [k for k in buttons if re.fullmatch(r"\d+", label_of(k) or "") or k.get("template")]
-    return len(numbered) >= 4 or (len(buttons) >= 6 and all(re.fullmatch(r"\d*", label_of(b) or "") for b in buttons))
-
-
-def is_stars(o):
-    ks = kids(o)
-    return bool(ks) and all("star" in (k.get("name", "") + str(k)).lower() and not kids(k) for k in ks)
-
-
-def is_row_of_buttons(o):
-    ks = kids(o)
-    return bool(ks) and all(is_button(k) for k in ks)
-
-
-def is_pair(o):
-    ks = kids(o)
-    return len(ks) == 2 and all(is_text(k) for k in ks)
-
-
-def is_popup(o):
-    return not active(o) and holds_button(o)
-
-
-def is_decor(o):
-    """A picture that comes and goes by itself (a hint's pointing hand, a hover arrow)."""
-    ks = kids(o)
-    leaf = not ks and "Image" in classes(o) and not is_control(o) and not is_text(o)
-    return not active(o) and leaf or (not (classes(o) & UI) and ks and all(is_decor(k) for k in ks)
-                                      and not is_stars(o))
-
-
-def is_bar(o):
-    """A stat bar: an image that fills, with its label."""
-    return "Image" in classes(o) and any(c.get("fillAmount") is not None for c in o.get("components", []))
-
-
-# ---------------------------------------------------------------------------------------------------
-# A widget's own parts: a button's label, shade, padlock and glow
-
-
-def parts(o):
-    for k in kids(o):
-        name = k.get("name", "")
-        if is_text(k) and name == "Label" or re.match(r"(glow|shade|frame|fill)", name, re.I):
-            fill(k)
-        elif label_of(k) or is_text(k):
-            # A caption over the widget's foot: "LOCKED", "SELECTED".
-            rect(k, (0, 0), (1, 0), (0.5, 0), (0, 44), (0, 6))
-        elif re.match(r"gauge", name, re.I):
-            rect(k, (0, 0), (1, 0), (0.5, 0), (-24, 16), (0, 10))
-        else:
-            pin(k, "tr", 56, 56, -6, 6)
-        parts(k)
+from .build import REF_H, REF_W, SAFE_X, SAFE_Y, GeneratorError
+from .ui_parts import (
+    BACK, FLOW_HEIGHT, GAP, PRIMARY, UI, active, at, button_width, classes, fill, is_bar,
+    is_button, is_card, is_control, is_decor, is_flow, is_list, is_pair, is_popup, is_row_of_buttons, is_stars,
+    is_text, is_tiles, kids, label_of, parts, pin, star_row_width, star_size, take_back, text_height,
+    tile_grid,
+)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -330,28 +116,6 @@ def item_height(k, width):
     return None  # a block
 
 
-def is_card(o):
-    """A small group read as one thing: a racer's picture and name."""
-    ks = kids(o)
-    return 1 <= len(ks) <= 3 and not holds_button(o) and not is_pair(o) and not is_stars(o) and not is_bar(o) and \
-        all(not kids(k) for k in ks)
-
-
-def star_size(o):
-    return 72 if re.match(r"bonus", o.get("name", ""), re.I) else 112
-
-
-def star_row_width(o):
-    n = len(kids(o))
-    return n * star_size(o) + (n - 1) * 16
-
-
-def is_list(o):
-    """Many texts the game fills in or keeps for itself (a hidden list of names)."""
-    ks = kids(o)
-    return len(ks) >= 6 and all(is_text(k) for k in ks) and not active(o)
-
-
 def lines_of(items):
     """The column's lines: an item alone, or a run of cards and short words side by side (YOU VS RIVAL),
     or two pairs side by side when there are many (a results table)."""
@@ -425,7 +189,7 @@ def column(items, width, x=0, y=0, pin_to=None):
             y += lh + GAP
             continue
         k = line[0]
-        if id(k) in _FLOWS:
+        if is_flow(k):
             put(k, x, y, width, FLOW_HEIGHT, "grid")
             y += FLOW_HEIGHT + GAP
             continue
@@ -502,18 +266,6 @@ def sort_parts(o):
                 texts += 1
             p["body"].append(k)
     return p
-
-
-def place_actions(actions, width, height, x, y):
-    """Buttons and rows of buttons in one band, centred; returns the band's height."""
-    flat = []
-    for a in actions:
-        if is_button(a):
-            flat.append(a)
-        else:
-            # A row of buttons of its own keeps them: its rectangle spans its buttons.
-            flat.append(a)
-    return row_with_groups(flat, width, height, x, y)
 
 
 def row_with_groups(items, width, height, x, y):
@@ -619,10 +371,7 @@ def screen_parts(o):
     left = SAFE_X + (170 if p["arrows"] else 0)
     top = SAFE_Y + title_h + 24
     bottom = REF_H - SAFE_Y - foot - 24
-    body = [k for k in p["body"] if not is_page(k)]
-    used = body_layout(body, left, top, bottom, o.get("name"))
-    for page in (k for k in p["body"] if is_page(k)):
-        body_layout(kids(page), left, top, bottom, f"{o.get('name')}/{page.get('name')}")
+    body_layout(p["body"], left, top, bottom, o.get("name"))
     for d in p["decor"]:
         n = d.get("name", "")
         where = "cl" if re.search(r"left", n, re.I) else "cr" if re.search(r"right", n, re.I) else "br"
@@ -634,21 +383,6 @@ def screen_parts(o):
         w, h = dialog_size(q)
         pin(q, "c", w, h, frame="card")
         dialog_inside(q, w, h)
-
-
-def page(o):
-    """Marks a group as one of a screen's pages (one shows at a time): its parts are laid out over the
-    whole body, as the body's own would be."""
-    fill(o)
-    _PAGES.add(id(o))
-    return o
-
-
-_PAGES = set()
-
-
-def is_page(o):
-    return id(o) in _PAGES
 
 
 def body_layout(items, left, top, bottom, where):
@@ -899,165 +633,3 @@ def dialogs(canvas):
     return canvas
 
 
-# The ride HUD's zones: where a widget goes by what it is, and how the zone stacks what it holds.
-def hud_zone(o):
-    n, label = o.get("name", ""), label_of(o) or ""
-    if is_popup(o) or (not active(o) and holds_button(o)):
-        return "dialog"
-    if re.search(r"li(fe|ves)\d*|health|heart|fuel|armou?r|magnet", n, re.I):
-        return "tl2"
-    if re.search(r"coin|gem|cash|money|wallet", n, re.I):
-        return "tr"
-    if re.search(r"levelbadge", n, re.I):
-        return "tl2"
-    if re.search(r"popup|toast|message|warning|crash|cause|mission|^big|^small", n, re.I):
-        return "c"
-    if re.search(r"speed|gauge|km", n, re.I) and not is_control(o):
-        return "bc"
-    if is_control(o):
-        return "tr2"
-    return "tc"
-
-
-def hud(canvas):
-    """A ride's HUD: the corners keep what the module pinned; the rest goes by zone."""
-    zones = {}
-    for o in kids(canvas):
-        if has_rect(o):
-            parts(o)
-            for k in kids(o):
-                hud_kid(k)
-            continue
-        if not (classes(o) & UI) and kids(o) and all(has_rect(k) for k in kids(o)):
-            # A holder of widgets placed one by one (the pedals).
-            fill(o)
-            for k in kids(o):
-                parts(k)
-            continue
-        zones.setdefault(hud_zone(o), []).append(o)
-    # The top left row (pause, settings...) is pinned by the module; lives and health go under it.
-    # Under the top left row, clear of its buttons when a phone grows them.
-    y = SAFE_Y + 168
-    for o in zones.get("tl2", []):
-        w, h = hud_size(o, 360, 80)
-        pin(o, "tl", w, h, SAFE_X, y)
-        hud_inside(o, w, h)
-        y += h + 12
-    y = SAFE_Y
-    for o in zones.get("tr", []):
-        pin(o, "tr", 260, 84, -SAFE_X, y)
-        hud_inside(o, 260, 84)
-        y += 84 + 12
-    # The speed under the balances (the two of them, whichever canvas holds them): the bottom
-    # centre is the pedals' on a phone.
-    y = max(y, SAFE_Y + 2 * (84 + 12))
-    for o in zones.get("bc", []):
-        pin(o, "tr", 300, 84, -SAFE_X, y)
-        hud_inside(o, 300, 84)
-        y += 84 + 12
-    for o in zones.get("tr2", []):
-        pin(o, "tr", 200, 110, -SAFE_X, y)
-        parts(o)
-        y += 110 + 12
-    # The top centre: one row of short readings (level, clock, distance), wrapping.
-    row_items = zones.get("tc", [])
-    x, y, line_h = 0, SAFE_Y, 84
-    widths = [hud_size(o, 260, line_h)[0] for o in row_items]
-    lines, line, used = [], [], 0
-    for o, w in zip(row_items, widths):
-        if line and used + 16 + w > 760:
-            lines.append((line, used))
-            line, used = [], 0
-        used += (16 if line else 0) + w
-        line.append((o, w))
-    if line:
-        lines.append((line, used))
-    for i, (line, used) in enumerate(lines):
-        bx = -used / 2
-        for o, w in line:
-            pin(o, "tc", w, line_h, bx + w / 2, SAFE_Y + i * (line_h + 12))
-            hud_inside(o, w, line_h)
-            bx += w + 16
-    # The middle: messages and count-downs over one another (one shows at a time), big.
-    for o in zones.get("c", []):
-        n = o.get("name", "")
-        if re.search(r"small", n, re.I):
-            w, h, dy = 220, 220, -300
-        elif re.search(r"big|count", n, re.I):
-            w, h, dy = 420, 420, -40
-        elif re.search(r"levelnumber", n, re.I):
-            w, h, dy = 700, 140, -260
-        else:
-            w, h, dy = 1100, 120, -190
-        if holds_button(o):
-            dialog(o)
-            continue
-        pin(o, "c", w, h, 0, dy)
-        hud_inside(o, w, h, stack=bool(re.search(r"big|small|count", n, re.I)))
-    for o in zones.get("dialog", []):
-        dialog(o)
-    return canvas
-
-
-def hud_kid(k):
-    if not has_rect(k):
-        fill(k)
-    parts(k)
-
-
-def hud_size(o, w, h):
-    ks = kids(o)
-    if is_text(o):
-        return max(w * 0.6, min(1000, len(label_of(o)) * 24 + 60)), h
-    if "Slider" in classes(o):
-        return 360, 40
-    if ks and all(not kids(k) and not is_text(k) for k in ks):
-        return len(ks) * (h + 8), h  # a row of icons (lives)
-    if ks and all(is_text(k) for k in ks):
-        return max(w * 0.6, sum(max(50, len(label_of(k)) * 28 + 24) for k in ks)), h
-    return w, h
-
-
-def hud_inside(o, w, h, stack=False):
-    """A HUD group's children: one over another (a count-down's numbers) or side by side."""
-    ks = kids(o)
-    if not ks:
-        parts(o)
-        return
-    if stack:
-        for k in ks:
-            fill(k)
-            parts(k)
-        return
-    if all(is_text(k) for k in ks) or all(not kids(k) for k in ks):
-        # Side by side: an icon square, the texts sharing the rest by their length.
-        texts = [k for k in ks if is_text(k)]
-        icon_w = h if texts else w / len(ks)
-        rest = w - icon_w * (len(ks) - len(texts))
-        total = sum(max(1, len(label_of(k))) for k in texts)
-        x = 0
-        for k in ks:
-            kw = rest * max(1, len(label_of(k))) / total if is_text(k) else icon_w
-            at(k, x, 0, kw, h)
-            parts(k)
-            x += kw
-        return
-    for k in ks:
-        fill(k)
-        parts(k)
-
-
-# ---------------------------------------------------------------------------------------------------
-# The check every generated file passes
-
-
-def unplaced(objects, under_canvas=False, path=""):
-    """The paths of the objects under a canvas that draw something and have no rectangle."""
-    out = []
-    for o in objects:
-        p = f"{path}/{o.get('name', o.get('template'))}"
-        inside = under_canvas or "Canvas" in classes(o)
-        if inside and "Canvas" not in classes(o) and draws(o) and not has_rect(o):
-            out.append(p)
-        out += unplaced(o.get("children", []), inside, p)
-    return out

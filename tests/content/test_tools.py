@@ -164,9 +164,9 @@ class InterfaceLayout(unittest.TestCase):
     module placed by hand, and refuses what cannot fit."""
 
     def setUp(self):
-        from tools import ui_layout
+        from tools import ui_layout, ui_parts
         from tools.build import comp, place
-        self.ui = ui_layout
+        self.ui, self.parts = ui_layout, ui_parts
 
         def button(name, label):
             return obj(name, [comp("Image"), comp("Button"), comp("Text", text=label)])
@@ -206,7 +206,7 @@ class InterfaceLayout(unittest.TestCase):
         for name, ok in cases:
             with self.subTest(name):
                 self.assertTrue(ok(*box(name)), f"{name} at {box(name)}")
-        self.assertEqual(self.ui.unplaced([canvas]), [])
+        self.assertEqual(self.parts.unplaced([canvas]), [])
 
     def test_a_dialog_is_a_centred_card_its_main_action_in_its_foot(self):
         b, t = self.button, self.text
@@ -232,4 +232,4 @@ class InterfaceLayout(unittest.TestCase):
             with open(path) as f:
                 doc = json.loads("\n".join(l for l in f if not l.lstrip().startswith("//")))
             with self.subTest(os.path.basename(path)):
-                self.assertEqual(self.ui.unplaced(doc.get("objects", [])), [])
+                self.assertEqual(self.parts.unplaced(doc.get("objects", [])), [])

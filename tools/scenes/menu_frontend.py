@@ -12,7 +12,7 @@
 """
 import json
 
-from .. import ui_layout
+from .. import ui_parts
 from ..build import add_components, asset, bind, comp, find, generated, obj, set_active
 from .menu_widgets import button, panel, text
 
@@ -82,7 +82,7 @@ def calendar():
         # The day entries are data only: they never show.
         obj("Rewards", children=rewards, active=False),
         # The calendar puts a copy of each day's template here when it opens.
-        ui_layout.flow(obj("Grid")),
+        ui_parts.flow(obj("Grid")),
         popup,
     ])
 
