@@ -214,7 +214,12 @@ export class Ui {
     } else if (item.kind === "button") {
       if (/^(<|>)$/.test(label)) el.classList.add("side-arrow", label === ">" ? "right" : "left");
       else if (/^(back|close|no|cancel|exit|later|never|x|done)$/i.test(label)) el.classList.add("back");
-      else if (PRIMARY.test(label) && (!item.rect || rw >= 300)) el.classList.add("primary", ...(label.length > 7 ? ["long"] : []));
+      else if (PRIMARY.test(label) && (!item.rect || rw >= 300)) {
+        el.classList.add("primary");
+        // The main action's big letters fit its rectangle: smaller for a long label or a narrow one.
+        if (label.length > 7) el.classList.add("long");
+        if (item.rect && rw < label.length * 26 + 140) el.classList.add("small");
+      }
       else if (item.rect && !isHeld(item) && !/^\d+$/.test(label) && rw / Math.max(1, rh) < 1.5) el.classList.add("stack");
     }
   }
