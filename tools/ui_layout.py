@@ -182,7 +182,7 @@ def column(items, width, x=0, y=0, pin_to=None):
                 hs.append(h)
             lh = max(hs)
             for k, w, h in zip(line, widths, hs):
-                put(k, kx, y + (lh - h) / 2, w, h, "box" if "Image" in classes(k) else "")
+                put(k, kx, y + (lh - h) / 2, w, h, "stars" if is_stars(k) else "box" if "Image" in classes(k) else "")
                 if not kids(k):
                     parts(k)
                 kx += w + GAP
@@ -204,7 +204,12 @@ def column(items, width, x=0, y=0, pin_to=None):
             put(k, x, y, width, rows * 48, "grid")
             continue
         h = item_height(k, width)
-        if h is None:
+        if h is None and is_stars(k):
+            # A star row as wide as its stars, centred, so the page can draw each star's slot.
+            sw = star_row_width(k)
+            h = block(k, sw)
+            put(k, x + (width - sw) / 2, y, sw, h, "stars")
+        elif h is None:
             h = block(k, width)
             put(k, x, y, width, h, "box" if "Image" in classes(k) or is_tiles(k) else "")
         else:

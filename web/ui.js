@@ -414,6 +414,18 @@ export class Ui {
       }
       case "frame": {
         el = document.createElement("div");
+        // A row of stars shows every star it can hold, empty, under the ones the game lit: slots as
+        // tall as the row, 16 apart, as the content lays its stars.
+        if (item.frame === "stars" && item.rect) {
+          const [, , w, h] = item.rect;
+          const n = Math.max(1, Math.round((w + 16) / (h + 16)));
+          for (let i = 0; i < n; ++i) {
+            const slot = Icons.svg("starEmpty");
+            slot.classList.add("star-slot");
+            Object.assign(slot.style, { left: `${i * (h + 16)}px`, width: `${h}px`, height: `${h}px` });
+            el.append(slot);
+          }
+        }
         kids = document.createElement("div");
         kids.className = "kids";
         el.append(kids);
