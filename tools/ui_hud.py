@@ -117,7 +117,8 @@ def hud_kid(k):
 def hud_size(o, w, h):
     ks = kids(o)
     if is_text(o):
-        return max(w * 0.6, min(1000, len(label_of(o)) * 24 + 60)), h
+        # A text the game fills in while it runs (a mission's goal) gets room for a few words.
+        return (max(w * 0.6, min(1000, len(label_of(o)) * 24 + 60)) if label_of(o) else 420), h
     if "Slider" in classes(o):
         return 360, 40
     if ks and all(not kids(k) and not is_text(k) for k in ks):

@@ -22,6 +22,9 @@ import math
 import re
 
 from .build import REF_H, REF_W, SAFE_X, SAFE_Y, GeneratorError
+
+# Of two main actions, the one that starts something comes first.
+STRONG = re.compile(r"^(go|play|start|race|drive|ride|fly|resume|claim|yes|select)\b", re.I)
 from .ui_parts import (
     BACK, FLOW_HEIGHT, GAP, PRIMARY, UI, active, at, button_width, classes, fill, is_bar,
     is_button, is_card, is_control, is_decor, is_flow, is_list, is_pair, is_popup, is_row_of_buttons, is_stars,
@@ -270,6 +273,8 @@ def sort_parts(o):
             if is_text(k):
                 texts += 1
             p["body"].append(k)
+    # The strongest main action first: GO before NEXT TIP.
+    p["primary"].sort(key=lambda b: 0 if STRONG.match(label_of(b)) else 1)
     return p
 
 
@@ -357,13 +362,14 @@ def screen_parts(o):
         pin(b, "bl", w, 150, bx, -SAFE_Y)
         parts(b)
         bx += w + GAP
-    # A second main action (buy where the other selects) stands over the first.
-    px = SAFE_X + 420 if p["primary"] else SAFE_X
+    # A second main action stands left of the first, or over it where the other actions need the
+    # foot (the garage's buy over its select: one of them shows at a time).
+    px, beside = SAFE_X, not p["actions"]
     for i, b in enumerate(p["primary"]):
         w = max(420, button_width(label_of(b), 420, 44))
-        pin(b, "br", w, foot_h, -SAFE_X, -SAFE_Y - i * (foot_h + GAP))
+        pin(b, "br", w, foot_h, -px if beside else -SAFE_X, -SAFE_Y - (0 if beside else i * (foot_h + GAP)))
         parts(b)
-        px = max(px, SAFE_X + w)
+        px = px + w + GAP if beside else max(px, SAFE_X + w + GAP)
     # The actions between the way back and the main action, in rows centred on the screen.
     # The band between the way back and the main action.
     band_left, band_right = bx + 24, REF_W - px - 24 - GAP

@@ -11,6 +11,8 @@ const REF_H = 1080;
 // The least size of a touch target, in CSS pixels: a button, a pedal, a button beside the pedals.
 const MIN_TOUCH = 52, MIN_PEDAL = 124, MIN_SIDE = 96;
 const PRIMARY = /^(play|next|ok|select|resume|continue|start|retry|restart|go|yes|claim|collect|confirm|quick play|ride|fly|race|buy|unlock|accept|i agree|agree|done|play now|drive|let.s go|race now)\b/i;
+// Of two main actions side by side, the one that starts something.
+const STRONG = /^(go|play|start|race|drive|ride|fly|resume|claim|yes|select)\b/i;
 const isHeld = (i) => i.kind === "hold" || (i.kind === "button" && i.held);
 const isControl = (i) => i.kind === "button" || i.kind === "toggle" || i.kind === "slider" || i.kind === "input";
 
@@ -101,6 +103,7 @@ export class Ui {
     // in the button, a dialog's parts in its panel); what the content did not place goes to the
     // corner its kind suggests.
     const stack = [];  // {path, w, item}
+    this.mains = [];
     let cards = 0;
     for (let idx = 0; idx < items.length; ++idx) {
       const item = items[idx];
@@ -117,7 +120,8 @@ export class Ui {
       stack.push({ path: item.path, w, item });
       // A dialog's or screen's own parts (not a part of a part) get its titles and balances.
       const top = !!(holder && /^(card|screen)$/.test(holder.item.frame || ""));
-      this.dress(w, item, { inCard, inScreen, top });
+      const owner = [...stack].reverse().find((s) => /^(card|screen)$/.test(s.item.frame || ""));
+      this.dress(w, item, { inCard, inScreen, top, owner: owner ? owner.path : "" });
       const el = w.outer || w.el;
       if (item.frame === "card") {
         cards++;
@@ -156,6 +160,14 @@ export class Ui {
       }
     }
     this.hasDialog = cards > 0;
+    // One main action stands out in each screen or dialog: the one in the main action's place (the
+    // tallest), not another that only says "next".
+    const tallest = new Map(), strong = new Set();
+    for (const m of this.mains) tallest.set(m.owner, Math.max(tallest.get(m.owner) || 0, m.h));
+    for (const m of this.mains) if (m.h >= tallest.get(m.owner) && STRONG.test(m.label)) strong.add(m.owner);
+    for (const m of this.mains)
+      if (m.h < tallest.get(m.owner) || (strong.has(m.owner) && !STRONG.test(m.label)))
+        m.el.classList.remove("primary", "long", "small");
     // Two whole screens up at once (a calendar opened over the main menu): the later one is drawn
     // over the other, which is hidden rather than seen through it.
     const screens = [...stage.children].filter((e) => e.classList.contains("frame-screen"));
@@ -187,7 +199,7 @@ export class Ui {
 
   // The look of a widget by what it is and where it sits: a dialog's title, a balance with its
   // currency's icon, the way back, the main action, the arrows of a garage.
-  dress(w, item, { inCard, inScreen, top }) {
+  dress(w, item, { inCard, inScreen, top, owner }) {
     const el = w.el, label = (item.label || "").trim(), n = item.name;
     const [, , rw = 0, rh = 0] = item.rect || [];
     if (inCard) el.classList.add("in-card");
@@ -216,6 +228,7 @@ export class Ui {
       else if (/^(back|close|no|cancel|exit|later|never|x|done)$/i.test(label)) el.classList.add("back");
       else if (PRIMARY.test(label) && (!item.rect || rw >= 300)) {
         el.classList.add("primary");
+        this.mains.push({ el, owner, h: rh, label });
         // The main action's big letters fit its rectangle: smaller for a long label or a narrow one.
         if (label.length > 7) el.classList.add("long");
         if (item.rect && rw < label.length * 26 + 140) el.classList.add("small");
