@@ -145,17 +145,13 @@ def lines_of(items):
             out += end_run()
             run = []
         if pairs >= 6 and kids(k) and is_pair(k) and out and len(out[-1]) == 1 and kids(out[-1][0]) and \
-                is_pair(out[-1][0]) and not getattr(out[-1], "full", False):
-            out[-1] = PairLine(out[-1] + [k])
+                is_pair(out[-1][0]):
+            out[-1].append(k)
             continue
         out.append([k])
     if run:
         out += end_run()
     return out
-
-
-class PairLine(list):
-    full = True
 
 
 def column(items, width, x=0, y=0, pin_to=None):
@@ -373,11 +369,10 @@ def screen_parts(o):
     # The actions between the way back and the main action, in rows centred on the screen.
     # The band between the way back and the main action.
     band_left, band_right = bx + 24, REF_W - px - 24 - GAP
-    inner = sorted(p["actions"], key=lambda a: 0 if is_button(a) else 1)
     actions_h = 0
-    if inner:
-        actions_h = minor_rows(inner, band_right - band_left, (band_left + band_right) / 2 - REF_W / 2)
-    foot = max(foot_h, actions_h) if (p["backs"] or p["primary"] or inner) else 0
+    if p["actions"]:
+        actions_h = minor_rows(p["actions"], band_right - band_left, (band_left + band_right) / 2 - REF_W / 2)
+    foot = max(foot_h, actions_h) if (p["backs"] or p["primary"] or p["actions"]) else 0
     # The body: a column under the title, beside the arrows; tile grids and rows use its whole width.
     left = SAFE_X + (170 if p["arrows"] else 0)
     top = SAFE_Y + title_h + 24
@@ -422,12 +417,9 @@ def body_layout(items, left, top, bottom, where):
 def minor_rows(actions, band, centre=0):
     """The screen's smaller actions: icon buttons in rows at the bottom centre, growing upwards."""
     size = (180, 160)
-    flat = []
-    for a in actions:
-        flat += [a] if is_button(a) else [a]
     per_row = max(1, int((band + GAP) // (size[0] + GAP)))
-    buttons = [a for a in flat if is_button(a)]
-    groups = [a for a in flat if not is_button(a)]
+    buttons = [a for a in actions if is_button(a)]
+    groups = [a for a in actions if not is_button(a)]
     rows = [buttons[i:i + per_row] for i in range(0, len(buttons), per_row)]
     y = SAFE_Y
     for r in reversed(rows):

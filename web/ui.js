@@ -115,7 +115,7 @@ export class Ui {
       const inCard = stack.some((s) => s.item.frame === "card");
       const inScreen = stack.some((s) => s.item.frame === "screen");
       const hasKids = idx + 1 < items.length && items[idx + 1].path.startsWith(item.path + "/");
-      const w = this.make(item, hasKids, inCard);
+      const w = this.make(item, hasKids);
       if (item.kind !== "frame") this.widgets.set(item.path, w);
       stack.push({ path: item.path, w, item });
       // A dialog's or screen's own parts (not a part of a part) get its titles and balances.
@@ -278,7 +278,7 @@ export class Ui {
     }
   }
 
-  make(item, hasKids, inCard) {
+  make(item, hasKids) {
     const path = item.path;
     const input = this.input;
     let el, update, kids = null;
@@ -452,6 +452,6 @@ export class Ui {
     if (item.frame) el.classList.add("frame", `frame-${item.frame}`);
     el.dataset.path = path;
     el.dataset.kind = item.kind;
-    return { item, el, update, kids, inCard, group: hasKids, star: el.querySelector("[data-icon^=star]") !== null };
+    return { item, el, update, kids };
   }
 }

@@ -1,5 +1,6 @@
 #include "app/web_snapshot.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -46,24 +47,30 @@ struct Rect {
   float x = 0, y = 0, w = kRefW, h = kRefH;  // left, bottom (y up), size
 };
 
-// The object's rectangle on a screen of `screen`'s size, its parents' layouts applied from the
-// canvas down; an object without a layout fills its parent.
-Rect rectOf(const GameObject& g, const Rect& screen) {
-  if (g.get<Canvas>() || !g.parent()) return screen;
-  const Rect p = rectOf(*g.parent(), screen);
-  const RectLayout* l = g.get<RectLayout>();
-  if (!l) return p;
-  const float ax0 = p.x + p.w * l->anchorMin.x, ay0 = p.y + p.h * l->anchorMin.y;
-  const float ax1 = p.x + p.w * l->anchorMax.x, ay1 = p.y + p.h * l->anchorMax.y;
+// A layout's rectangle inside its parent's `p`.
+Rect placed(const RectLayout& l, const Rect& p) {
+  const float ax0 = p.x + p.w * l.anchorMin.x, ay0 = p.y + p.h * l.anchorMin.y;
+  const float ax1 = p.x + p.w * l.anchorMax.x, ay1 = p.y + p.h * l.anchorMax.y;
   Rect r;
-  r.w = ax1 - ax0 + l->size.x;
-  r.h = ay1 - ay0 + l->size.y;
+  r.w = ax1 - ax0 + l.size.x;
+  r.h = ay1 - ay0 + l.size.y;
   // The pivot sits at the anchors' point (between the two anchors, as far as the pivot is across)
   // moved by the offset.
-  const float px = ax0 + (ax1 - ax0) * l->pivot.x + l->offset.x;
-  const float py = ay0 + (ay1 - ay0) * l->pivot.y + l->offset.y;
-  r.x = px - r.w * l->pivot.x;
-  r.y = py - r.h * l->pivot.y;
+  const float px = ax0 + (ax1 - ax0) * l.pivot.x + l.offset.x;
+  const float py = ay0 + (ay1 - ay0) * l.pivot.y + l.offset.y;
+  r.x = px - r.w * l.pivot.x;
+  r.y = py - r.h * l.pivot.y;
+  return r;
+}
+
+// The object's rectangles on screens of each of `screens`' sizes, its parents' layouts applied
+// from the canvas down in one walk; an object without a layout fills its parent.
+template <size_t N>
+std::array<Rect, N> rectsOf(const GameObject& g, const std::array<Rect, N>& screens) {
+  if (g.get<Canvas>() || !g.parent()) return screens;
+  std::array<Rect, N> r = rectsOf(*g.parent(), screens);
+  if (const RectLayout* l = g.get<RectLayout>())
+    for (Rect& x : r) x = placed(*l, x);
   return r;
 }
 
@@ -130,13 +137,12 @@ void rectInto(json& j, const GameObject& g) {
     // the screen makes it (and taller than 1080 when narrower than 4:3): every edge moves linearly
     // with the screen's size, so "grow" gives how far x and w move per reference pixel of extra
     // width and y and h per pixel of extra height, and the page anchors the widget to its own size.
-    const auto topLeft = [&](const Rect& screen) {
-      const Rect r = rectOf(g, screen);
-      return Rect{r.x, screen.h - r.y - r.h, r.w, r.h};
-    };
     constexpr float kStep = 1000;
-    const Rect r = topLeft({}), wide = topLeft({0, 0, kRefW + kStep, kRefH}),
-               tall = topLeft({0, 0, kRefW, kRefH + kStep});
+    const std::array<Rect, 3> screens{Rect{}, Rect{0, 0, kRefW + kStep, kRefH},
+                                      Rect{0, 0, kRefW, kRefH + kStep}};
+    std::array<Rect, 3> on = rectsOf(g, screens);
+    for (size_t i = 0; i < on.size(); ++i) on[i].y = screens[i].h - on[i].y - on[i].h;
+    const Rect &r = on[0], &wide = on[1], &tall = on[2];
     j["rect"] = {round1(r.x), round1(r.y), round1(r.w), round1(r.h)};
     const auto per = [](float a, float b) { return std::round(double(b - a) / kStep * 1000) / 1000; };
     j["grow"] = {per(r.x, wide.x), per(r.y, tall.y), per(r.w, wide.w), per(r.h, tall.h)};
